@@ -1,0 +1,101 @@
+#pragma once
+// Components: owned by another component, which frees them; named; told of each other's
+// removal so that no reference outlives its object.
+
+#include "core/Persistent.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vcl {
+
+enum class TComponentStateFlag : std::uint8_t { csLoading, csDesigning, csDestroying };
+
+class TComponentState {
+public:
+  bool Contains(TComponentStateFlag flag) const noexcept { return bits_ & Bit(flag); }
+  void Include(TComponentStateFlag flag) noexcept { bits_ |= Bit(flag); }
+  void Exclude(TComponentStateFlag flag) noexcept { bits_ &= ~Bit(flag); }
+
+private:
+  static constexpr unsigned Bit(TComponentStateFlag flag) noexcept {
+    return 1u << static_cast<unsigned>(flag);
+  }
+  unsigned bits_ = 0;
+};
+
+using enum TComponentStateFlag;
+
+enum class TOperation { opInsert, opRemove };
+using enum TOperation;
+
+class TComponent : public TPersistent {
+  VCL_CLASS(TComponent, TPersistent)
+public:
+  explicit TComponent(TComponent* owner);
+  ~TComponent() override;
+
+  TComponent* Owner() const noexcept { return owner_; }
+  TPersistent* GetOwner() const override { return owner_; }
+
+  int ComponentCount() const noexcept { return static_cast<int>(components_.size()); }
+  TComponent* Components(int index) const;
+  // The owned component of that name, letter case aside; null when there is none.
+  TComponent* FindComponent(std::wstring_view name) const;
+
+  const std::wstring& Name() const noexcept { return name_; }
+  // A valid identifier (or empty), unique among the owner's components.
+  virtual void SetName(const std::wstring& name);
+
+  TComponentState ComponentState() const noexcept { return state_; }
+  bool IsLoading() const noexcept { return state_.Contains(csLoading); }
+  bool IsDesigning() const noexcept { return state_.Contains(csDesigning); }
+  bool IsDestroying() const noexcept { return state_.Contains(csDestroying); }
+
+  // Design mode, set on this component and everything it owns.
+  void SetDesigning(bool designing);
+
+  // Asks to be told through Notification(this, opRemove) when `component` is destroyed.
+  void FreeNotification(TComponent* component);
+  void RemoveFreeNotification(TComponent* component);
+
+  void InsertComponent(TComponent* component);
+  void RemoveComponent(TComponent* component);
+
+  // Loading: the form reader marks a component, sets its properties, then calls Loaded.
+  void BeginLoading() { state_.Include(csLoading); }
+  virtual void Loaded();
+
+protected:
+  // Told of components inserted into or removed from the owner, and of the destruction of
+  // components this one asked to hear about. Overrides call the base.
+  virtual void Notification(TComponent* component, TOperation operation);
+  // Marks the component as being destroyed; derived destructors call it first.
+  void Destroying() noexcept { state_.Include(csDestroying); }
+
+private:
+  void DestroyComponents();
+  void ValidateName(const std::wstring& name) const;
+
+  TComponent* owner_ = nullptr;
+  std::wstring name_;
+  TComponentState state_;
+  std::vector<TComponent*> components_;
+  std::vector<TComponent*> freeNotifies_;
+};
+
+// Frees a component (or any framework object) that its owner would otherwise free later.
+void Free(TObject* object);
+
+[[noreturn]] void OwnerRequired();
+
+// Creates a component owned by `owner`, which frees it. A component without an owner
+// belongs to whoever made it: hold it in a std::unique_ptr instead.
+template <class T, class... Args>
+T* Create(TComponent* owner, Args&&... args) {
+  if (!owner) OwnerRequired();
+  return new T(owner, std::forward<Args>(args)...);
+}
+
+}  // namespace vcl
