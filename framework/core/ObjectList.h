@@ -14,6 +14,11 @@ class TObject;
 template <class T = TObject>
 class TObjectList {
 public:
+  TObjectList() = default;
+  TObjectList(const TObjectList&) = delete;
+  TObjectList& operator=(const TObjectList&) = delete;
+  ~TObjectList() { Clear(); }
+
   int Count() const noexcept { return static_cast<int>(items_.size()); }
 
   T* Items(int index) const { return items_[Checked(index)].get(); }
@@ -65,9 +70,12 @@ public:
     return found == items_.end() ? -1 : static_cast<int>(found - items_.begin());
   }
 
+  // Frees every object, the last one first, each after it has left the list.
   void Clear() {
-    std::vector<std::unique_ptr<T>> leaving = std::move(items_);
-    items_.clear();
+    while (!items_.empty()) {
+      std::unique_ptr<T> leaving = std::move(items_.back());
+      items_.pop_back();
+    }
   }
 
 private:
