@@ -1,0 +1,57 @@
+#include "kplControlsExt.h"
+
+#include <initializer_list>
+#include <memory>
+
+namespace kpl {
+
+namespace {
+
+struct TClassLists {
+  std::unique_ptr<vcl::TStringList> paintMessage;
+  std::unique_ptr<vcl::TStringList> printWhole;
+  std::unique_ptr<vcl::TStringList> paintThenFrame;
+  std::unique_ptr<vcl::TStringList> paintWindow;
+};
+
+TClassLists& Lists() {
+  static TClassLists lists;
+  return lists;
+}
+
+std::unique_ptr<vcl::TStringList> SortedList(std::initializer_list<const wchar_t*> names) {
+  auto list = std::make_unique<vcl::TStringList>();
+  for (const wchar_t* name : names) list->Add(name);
+  list->SetSorted(true);
+  return list;
+}
+
+void StartControlsExt() {
+  TClassLists& lists = Lists();
+  lists.paintMessage = SortedList({L"TCustomForm", L"TCustomPanel", L"TTabSheet"});
+  lists.printWhole = SortedList({L"TTBCustomDockableWindow", L"TVirtualStringTree"});
+  lists.paintThenFrame = SortedList({L"TCustomGrid", L"TCustomGridEh"});
+  lists.paintWindow = SortedList({L"TCustomGroupBox"});
+}
+
+void FinishControlsExt() {
+  TClassLists& lists = Lists();
+  lists.paintMessage.reset();
+  lists.printWhole.reset();
+  lists.paintThenFrame.reset();
+  lists.paintWindow.reset();
+}
+
+}  // namespace
+
+vcl::TStringList* PaintMessageClasses() noexcept { return Lists().paintMessage.get(); }
+vcl::TStringList* PrintWholeClasses() noexcept { return Lists().printWhole.get(); }
+vcl::TStringList* PaintThenFrameClasses() noexcept { return Lists().paintThenFrame.get(); }
+vcl::TStringList* PaintWindowClasses() noexcept { return Lists().paintWindow.get(); }
+
+const vcl::TUnit& kplControlsExtUnit() {
+  static const vcl::TUnit unit{L"kplControlsExt", {}, &StartControlsExt, &FinishControlsExt};
+  return unit;
+}
+
+}  // namespace kpl
