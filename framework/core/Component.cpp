@@ -1,6 +1,7 @@
 #include "core/Component.h"
 
 #include "core/Exceptions.h"
+#include "streaming/Published.h"
 
 #include <algorithm>
 #include <cwctype>
@@ -136,5 +137,9 @@ void TComponent::Notification(TComponent* component, TOperation operation) {
 }
 
 void TComponent::Loaded() { state_.Exclude(csLoading); }
+
+void TComponent::DeclarePublished(TPublishedTable& table) {
+  table.Property(L"Name", &TComponent::Name, &TComponent::SetName).NotStored();
+}
 
 }  // namespace vcl

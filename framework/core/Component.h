@@ -66,6 +66,16 @@ public:
   // Loading: the form reader marks a component, sets its properties, then calls Loaded.
   void BeginLoading() { state_.Include(csLoading); }
   virtual void Loaded();
+  // Clears the mark without Loaded: after Loaded, and when a read fails.
+  void EndLoading() noexcept { state_.Exclude(csLoading); }
+
+  // The component this one is shown in (a control's parent); null for plain components.
+  // The form reader sets it from the nesting of the stored blocks, the writer nests by it.
+  virtual TComponent* GetParentComponent() const { return nullptr; }
+  virtual void SetParentComponent(TComponent* /*parent*/) {}
+
+  // Published: Name (stored in the block header, not as a property).
+  static void DeclarePublished(TPublishedTable& table);
 
 protected:
   // Told of components inserted into or removed from the owner, and of the destruction of

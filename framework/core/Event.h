@@ -3,6 +3,7 @@
 // unassigned event does nothing.
 
 #include <functional>
+#include <string>
 #include <type_traits>
 #include <utility>
 
@@ -29,6 +30,16 @@ public:
   TEvent(C* object, void (C::*method)(Args...))
       : handler_([object, method](Args... args) { (object->*method)(std::forward<Args>(args)...); }) {}
 
+  // A form's published method bound by the form reader; the name lets a writer store it back.
+  template <class C>
+  TEvent(C* object, void (C::*method)(Args...), std::wstring handlerName)
+      : TEvent(object, method) {
+    handlerName_ = std::move(handlerName);
+  }
+
+  // The name of the published method this event is bound to; empty for any other handler.
+  const std::wstring& HandlerName() const noexcept { return handlerName_; }
+
   bool Assigned() const noexcept { return static_cast<bool>(handler_); }
   explicit operator bool() const noexcept { return Assigned(); }
 
@@ -38,6 +49,7 @@ public:
 
 private:
   std::function<void(Args...)> handler_;
+  std::wstring handlerName_;
 };
 
 using TNotifyEvent = TEvent<void(TObject* Sender)>;

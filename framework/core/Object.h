@@ -14,6 +14,7 @@ class TComponent;
 class TCollection;
 class TCollectionItem;
 class TMetaClass;
+class TPublishedTable;
 
 // A class reference; may be null.
 using TClass = const TMetaClass*;
@@ -28,10 +29,13 @@ class TMetaClass {
 public:
   using ComponentFactory = TComponent* (*)(TComponent* owner);
   using ItemFactory = TCollectionItem* (*)(TCollection* collection, TItemCreation key);
+  // Appends a class's own published properties, events and methods (streaming/Published.h).
+  using PublishedDeclaration = void (*)(TPublishedTable& table);
 
   constexpr TMetaClass(const wchar_t* name, TClass parent, ComponentFactory newComponent,
-                       ItemFactory newItem) noexcept
-      : name_(name), parent_(parent), newComponent_(newComponent), newItem_(newItem) {}
+                       ItemFactory newItem, PublishedDeclaration declarePublished = nullptr) noexcept
+      : name_(name), parent_(parent), newComponent_(newComponent), newItem_(newItem),
+        declarePublished_(declarePublished) {}
 
   // Describes Self, a class derived from Parent, with the constructor the framework can call.
   template <class Self>
@@ -47,11 +51,16 @@ public:
   ComponentFactory ComponentConstructor() const noexcept { return newComponent_; }
   ItemFactory ItemConstructor() const noexcept { return newItem_; }
 
+  // The class's static DeclarePublished, or the one it inherits (then equal to the parent's);
+  // null when no class up the chain declares one.
+  PublishedDeclaration DeclarePublished() const noexcept { return declarePublished_; }
+
 private:
   const wchar_t* name_;
   TClass parent_;
   ComponentFactory newComponent_;
   ItemFactory newItem_;
+  PublishedDeclaration declarePublished_;
 };
 
 bool ClassNameIs(std::wstring_view className, std::wstring_view name) noexcept;
@@ -76,6 +85,9 @@ template <class Self>
 constexpr TMetaClass TMetaClass::Describe(const wchar_t* name, TClass parent) noexcept {
   ComponentFactory newComponent = nullptr;
   ItemFactory newItem = nullptr;
+  PublishedDeclaration declarePublished = nullptr;
+  if constexpr (requires { PublishedDeclaration{&Self::DeclarePublished}; })
+    declarePublished = &Self::DeclarePublished;
   if constexpr (!std::is_abstract_v<Self>) {
     if constexpr (std::is_constructible_v<Self, TComponent*>)
       newComponent = [](TComponent* owner) -> TComponent* { return new Self(owner); };
@@ -84,7 +96,7 @@ constexpr TMetaClass TMetaClass::Describe(const wchar_t* name, TClass parent) no
         return new Self(collection, key);
       };
   }
-  return TMetaClass(name, parent, newComponent, newItem);
+  return TMetaClass(name, parent, newComponent, newItem, declarePublished);
 }
 
 }  // namespace vcl

@@ -1,0 +1,18 @@
+#pragma once
+// The classes the form reader may construct by name. A unit's start-up (or main, or a test)
+// registers them explicitly: nothing is registered by static initialisation.
+
+#include "core/Object.h"
+
+#include <initializer_list>
+#include <string_view>
+
+namespace vcl {
+
+// Registering a class twice is harmless; another class of the same name is refused.
+void RegisterClasses(std::initializer_list<TClass> classes);
+void UnregisterClasses(std::initializer_list<TClass> classes);
+// The registered class of that name, letter case aside; null when there is none.
+TClass FindClass(std::wstring_view name) noexcept;
+
+}  // namespace vcl
