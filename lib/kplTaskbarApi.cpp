@@ -1,0 +1,193 @@
+#include "kplTaskbarApi.h"
+
+#include "core/Text.h"
+#include "core/WindowsVersion.h"
+
+#include <memory>
+#include <utility>
+
+namespace kpl {
+
+namespace {
+
+TShellPlatform& DefaultPlatform() {
+  static TShellPlatform platform;
+  return platform;
+}
+
+TShellPlatform*& CurrentPlatform() {
+  static TShellPlatform* platform = &DefaultPlatform();
+  return platform;
+}
+
+// A module loaded through a platform, freed through the same platform.
+class TLoadedModule {
+public:
+  TLoadedModule() = default;
+  TLoadedModule(TShellPlatform& platform, HMODULE module) noexcept : platform_(&platform), module_(module) {}
+  TLoadedModule(TLoadedModule&& other) noexcept
+      : platform_(other.platform_), module_(std::exchange(other.module_, nullptr)) {}
+  TLoadedModule& operator=(TLoadedModule&& other) noexcept {
+    if (this != &other) {
+      Free();
+      platform_ = other.platform_;
+      module_ = std::exchange(other.module_, nullptr);
+    }
+    return *this;
+  }
+  ~TLoadedModule() { Free(); }
+
+  HMODULE Handle() const noexcept { return module_; }
+
+  void Free() noexcept {
+    if (module_) platform_->UnloadModule(std::exchange(module_, nullptr));
+  }
+
+private:
+  TShellPlatform* platform_ = nullptr;
+  HMODULE module_ = nullptr;
+};
+
+// Holds one COM reference, released with the holder.
+struct TComRelease {
+  void operator()(IUnknown* object) const noexcept { object->Release(); }
+};
+
+struct TShellState {
+  std::unique_ptr<ITaskbarList4, TComRelease> taskbarList;
+  TShellEntryPoints entryPoints;
+  TLoadedModule dwmapi;
+  TLoadedModule shell32;
+  TLoadedModule user32;
+};
+
+TShellState& State() {
+  static TShellState state;
+  return state;
+}
+
+// The version gate: Windows 7 (6.1) and later.
+bool SystemHasTaskbarFeatures() {
+  return vcl::WindowsVersion().AtLeast(6, 1);
+}
+
+TLoadedModule LoadSystemModule(TShellPlatform& platform, const wchar_t* fileName) {
+  return TLoadedModule(platform, platform.LoadModule(SystemModulePath(fileName).c_str()));
+}
+
+template <class Function>
+void FindExport(TShellPlatform& platform, const TLoadedModule& module, const char* name, Function& entryPoint) {
+  // Function-pointer types differ only in signature; the export is the function of that name.
+  entryPoint = reinterpret_cast<Function>(reinterpret_cast<void*>(platform.FindExport(module.Handle(), name)));
+}
+
+void CreateTaskbarList(TShellPlatform& platform, TShellState& state) {
+  state.taskbarList.reset();
+  ITaskbarList4* created = nullptr;
+  const HRESULT result = platform.CreateInstance(CLSID_TaskbarList, nullptr, CLSCTX_INPROC_SERVER,
+                                                 IID_ITaskbarList4, reinterpret_cast<void**>(&created));
+  // Only an exact S_OK counts; any other result leaves no object behind.
+  if (result != S_OK) {
+    if (created) created->Release();
+    return;
+  }
+  state.taskbarList.reset(created);
+  state.taskbarList->HrInit();
+}
+
+void LoadEntryPoints(TShellPlatform& platform, TShellState& state) {
+  TShellEntryPoints& api = state.entryPoints;
+
+  state.dwmapi = LoadSystemModule(platform, L"dwmapi.dll");
+  if (state.dwmapi.Handle()) {
+    FindExport(platform, state.dwmapi, "DwmSetWindowAttribute", api.DwmSetWindowAttribute);
+    FindExport(platform, state.dwmapi, "DwmSetIconicThumbnail", api.DwmSetIconicThumbnail);
+    FindExport(platform, state.dwmapi, "DwmSetIconicLivePreviewBitmap", api.DwmSetIconicLivePreviewBitmap);
+    FindExport(platform, state.dwmapi, "DwmInvalidateIconicBitmaps", api.DwmInvalidateIconicBitmaps);
+  }
+
+  state.shell32 = LoadSystemModule(platform, L"shell32.dll");
+  if (state.shell32.Handle()) {
+    FindExport(platform, state.shell32, "SetCurrentProcessExplicitAppUserModelID",
+               api.SetCurrentProcessExplicitAppUserModelID);
+    FindExport(platform, state.shell32, "GetCurrentProcessExplicitAppUserModelID",
+               api.GetCurrentProcessExplicitAppUserModelID);
+  }
+
+  state.user32 = LoadSystemModule(platform, L"user32.dll");
+  if (state.user32.Handle()) {
+    FindExport(platform, state.user32, "ChangeWindowMessageFilterEx", api.ChangeWindowMessageFilterEx);
+    FindExport(platform, state.user32, "PrintWindow", api.PrintWindow);
+  }
+}
+
+const wchar_t kInvalidOwnerMessage[] = L"This component must be placed on TCustomForm or its descendant";
+const wchar_t kHelperTabErrorFormat[] = L"Unable to create helper tab. Error code %d";
+
+}  // namespace
+
+HRESULT TShellPlatform::CreateInstance(REFCLSID classId, IUnknown* outer, DWORD context, REFIID interfaceId,
+                                       void** object) {
+  return CoCreateInstance(classId, outer, context, interfaceId, object);
+}
+
+HMODULE TShellPlatform::LoadModule(const wchar_t* path) { return LoadLibraryW(path); }
+
+FARPROC TShellPlatform::FindExport(HMODULE module, const char* name) { return GetProcAddress(module, name); }
+
+void TShellPlatform::UnloadModule(HMODULE module) { FreeLibrary(module); }
+
+TShellPlatformOverride::TShellPlatformOverride(TShellPlatform& platform) noexcept
+    : previous_(std::exchange(CurrentPlatform(), &platform)) {}
+
+TShellPlatformOverride::~TShellPlatformOverride() { CurrentPlatform() = previous_; }
+
+std::wstring SystemModulePath(const wchar_t* fileName) {
+  wchar_t directory[MAX_PATH];
+  const UINT length = GetSystemDirectoryW(directory, MAX_PATH);
+  // Without the system directory nothing is loaded: an empty path fails to load.
+  if (length == 0 || length >= MAX_PATH) return {};
+  std::wstring path(directory, length);
+  if (path.back() != L'\\') path += L'\\';
+  return path + fileName;
+}
+
+const TShellEntryPoints& EntryPoints() noexcept { return State().entryPoints; }
+
+ITaskbarList4* TaskbarList() noexcept { return State().taskbarList.get(); }
+
+void InitTaskbarApi() {
+  DoneTaskbarApi();
+  if (!SystemHasTaskbarFeatures()) return;
+
+  // The result is ignored: a thread already in another apartment keeps it. COM stays
+  // initialised for the life of the thread, so there is no matching CoUninitialize.
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+
+  TShellPlatform& platform = *CurrentPlatform();
+  TShellState& state = State();
+  CreateTaskbarList(platform, state);
+  LoadEntryPoints(platform, state);
+}
+
+void DoneTaskbarApi() noexcept {
+  TShellState& state = State();
+  // Entry points are cleared with their modules, so none points into code that may be unloaded.
+  state.entryPoints = {};
+  state.dwmapi.Free();
+  state.shell32.Free();
+  state.user32.Free();
+  state.taskbarList.reset();
+}
+
+const vcl::TUnit& kplTaskbarApiUnit() {
+  static const vcl::TUnit unit{L"kplTaskbarApi", {}, &InitTaskbarApi, &DoneTaskbarApi};
+  return unit;
+}
+
+EkplTbrInvalidOwner::EkplTbrInvalidOwner() : vcl::Exception(kInvalidOwnerMessage) {}
+
+EkplTbrHelperTabError::EkplTbrHelperTabError(DWORD lastError)
+    : vcl::Exception(vcl::Format(kHelperTabErrorFormat, static_cast<int>(lastError))) {}
+
+}  // namespace kpl

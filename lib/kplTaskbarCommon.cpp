@@ -1,0 +1,83 @@
+#include "kplTaskbarCommon.h"
+
+#include <algorithm>
+
+namespace kpl {
+
+namespace {
+
+HWND& TaskbarWindowHandle() {
+  static HWND window = nullptr;
+  return window;
+}
+
+UINT& ButtonCreatedMessage() {
+  static UINT message = 0;
+  return message;
+}
+
+void InitTaskbarCommon() { SetTaskbarWindow(nullptr); }
+
+}  // namespace
+
+HWND TaskbarWindow() noexcept { return TaskbarWindowHandle(); }
+
+void SetTaskbarWindow(HWND window) noexcept { TaskbarWindowHandle() = window; }
+
+UINT TaskbarButtonCreatedMsg() noexcept { return ButtonCreatedMessage(); }
+
+void RegisterTaskbarButtonCreatedMsg() {
+  ButtonCreatedMessage() = RegisterWindowMessageW(L"TaskbarButtonCreated");
+}
+
+const vcl::TUnit& kplTaskbarCommonUnit() {
+  static const vcl::TUnit unit{L"kplTaskbarCommon", {&kplTaskbarApiUnit}, &InitTaskbarCommon, nullptr};
+  return unit;
+}
+
+TBPFLAG ProgressFlag(TkplTaskProgressState state) noexcept {
+  switch (state) {
+    case kptpsIndeterminate: return TBPF_INDETERMINATE;
+    case kptpsNormal: return TBPF_NORMAL;
+    case kptpsError: return TBPF_ERROR;
+    case kptpsPaused: return TBPF_PAUSED;
+    case kptpsNoProgress: break;
+  }
+  return TBPF_NOPROGRESS;
+}
+
+THUMBBUTTONFLAGS ThumbButtonFlags(TkplTaskThumbFlags flags) noexcept {
+  struct TMapping {
+    TkplTaskThumbFlag flag;
+    int value;
+  };
+  static constexpr TMapping mappings[] = {
+      {kpttfDisable, THBF_DISABLED},           {kpttfDismissionClick, THBF_DISMISSONCLICK},
+      {kpttfNoBackground, THBF_NOBACKGROUND},  {kpttfHidden, THBF_HIDDEN},
+      {kpttfNonInteractive, THBF_NONINTERACTIVE},
+  };
+  int result = THBF_ENABLED;
+  for (const TMapping& mapping : mappings)
+    if (flags.Contains(mapping.flag)) result |= mapping.value;
+  return static_cast<THUMBBUTTONFLAGS>(result);
+}
+
+THUMBBUTTON MakeThumbButton(const TThumbButtonLook& look) noexcept {
+  THUMBBUTTON button{};
+  int mask = THB_FLAGS;
+  if (look.imageIndex >= 0 && look.hasImageList) mask |= THB_BITMAP;
+  if (look.icon) mask |= THB_ICON;
+  if (look.showHint) mask |= THB_TOOLTIP;
+  button.dwMask = static_cast<THUMBBUTTONMASK>(mask);
+  button.iId = static_cast<UINT>(look.id);
+  button.iBitmap = static_cast<UINT>(look.imageIndex);
+  button.hIcon = look.icon;
+  // The tip is sent even when it is not shown; it is cut to fit, leaving room for the null.
+  const std::size_t length = std::min(look.hint.size(), std::size(button.szTip) - 1);
+  std::copy_n(look.hint.begin(), length, button.szTip);
+  button.szTip[length] = L'\0';
+  button.dwFlags = ThumbButtonFlags(look.flags);
+  return button;
+}
+
+}  // namespace kpl

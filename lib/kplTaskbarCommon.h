@@ -1,0 +1,70 @@
+#pragma once
+// Shared taskbar state and the shell's vocabulary: the window whose taskbar button the library
+// drives, the registered "TaskbarButtonCreated" message, and the translation of the components'
+// progress states and button flags into what the taskbar list object takes.
+
+#include "kplTaskbarApi.h"
+
+#include "core/EnumSet.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace kpl {
+
+// The window whose taskbar button the library drives: the application window from start-up
+// on; the tab manager points it at its form while it is active.
+HWND TaskbarWindow() noexcept;
+void SetTaskbarWindow(HWND window) noexcept;
+
+// The id of the registered "TaskbarButtonCreated" message; 0 until the button manager's unit
+// has started.
+UINT TaskbarButtonCreatedMsg() noexcept;
+void RegisterTaskbarButtonCreatedMsg();
+
+const vcl::TUnit& kplTaskbarCommonUnit();
+
+enum class TkplTaskProgressState : std::uint8_t {
+  kptpsNoProgress,
+  kptpsIndeterminate,
+  kptpsNormal,
+  kptpsError,
+  kptpsPaused
+};
+using enum TkplTaskProgressState;
+
+// The taskbar's progress flag for a state.
+TBPFLAG ProgressFlag(TkplTaskProgressState state) noexcept;
+
+enum class TkplTaskThumbFlag : std::uint8_t {
+  kpttfDisable,
+  kpttfDismissionClick,
+  kpttfNoBackground,
+  kpttfHidden,
+  kpttfNonInteractive
+};
+using enum TkplTaskThumbFlag;
+
+using TkplTaskThumbFlags = vcl::TEnumSet<TkplTaskThumbFlag>;
+
+// The taskbar's THUMBBUTTONFLAGS for a set of flags; the empty set is THBF_ENABLED.
+THUMBBUTTONFLAGS ThumbButtonFlags(TkplTaskThumbFlags flags) noexcept;
+
+// What one thumbnail-toolbar button shows, as the components hold it.
+struct TThumbButtonLook {
+  int id = -1;
+  int imageIndex = -1;
+  bool hasImageList = false;  // whether the manager names an image list to take imageIndex from
+  HICON icon = nullptr;
+  std::wstring_view hint{};
+  bool showHint = false;
+  TkplTaskThumbFlags flags{};
+};
+
+// The most buttons a thumbnail toolbar holds; further ones never reach the taskbar.
+inline constexpr int kMaxThumbButtons = 7;
+
+// The THUMBBUTTON record for a button. The tip is cut to what szTip holds, with its null.
+THUMBBUTTON MakeThumbButton(const TThumbButtonLook& look) noexcept;
+
+}  // namespace kpl

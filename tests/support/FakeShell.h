@@ -1,0 +1,93 @@
+#pragma once
+// The shell as the taskbar layer's start-up sees it, replaced for a test: CoCreateInstance gives
+// a RecordingTaskbarList (or a chosen failure), the three modules load as tokens (or fail), and
+// their exports are recording replacements (or missing). While a FakeShell lives it is the
+// platform the start-up uses, and the replacements record into it.
+//
+//   FakeShell shell;                                   // before the units start
+//   vcl::TWindowsVersionOverride version({6, 1});
+//   vcl::TUnitScope units{&kpl::kplTaskbarCommonUnit};
+//   ... shell.taskbar.Methods(), shell.CallsOf("DwmSetIconicThumbnail")[0].bitmap ...
+
+#include "BitmapCopy.h"
+#include "RecordingTaskbarList.h"
+
+#include "kplTaskbarApi.h"
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kpltest {
+
+// One call of a loaded entry point. Fields a function does not take keep their defaults.
+struct EntryPointCall {
+  std::string function{};
+  HWND window = nullptr;
+  DWORD attribute = 0;          // DwmSetWindowAttribute
+  std::optional<BOOL> value{};    // DwmSetWindowAttribute: the 4-byte BOOL passed, when 4 bytes were given
+  DWORD size = 0;               // DwmSetWindowAttribute: cbAttribute
+  DWORD flags = 0;              // the bitmap calls' flags, PrintWindow's flags
+  std::optional<BitmapCopy> bitmap{};  // the bitmap calls: what DWM would have got
+  std::optional<POINT> origin{};  // DwmSetIconicLivePreviewBitmap; empty for null
+  UINT message = 0;             // ChangeWindowMessageFilterEx
+  DWORD action = 0;
+  bool hasFilterStruct = false;
+  HDC dc = nullptr;             // PrintWindow
+  std::wstring text{};            // SetCurrentProcessExplicitAppUserModelID
+};
+
+struct InstanceCreation {
+  CLSID classId;
+  bool hasOuter;
+  DWORD context;
+  IID interfaceId;
+};
+
+class FakeShell : public kpl::TShellPlatform {
+public:
+  FakeShell();
+  ~FakeShell() override;
+  FakeShell(const FakeShell&) = delete;
+  FakeShell& operator=(const FakeShell&) = delete;
+
+  // --- chosen inputs ---
+  RecordingTaskbarList taskbar;
+  HRESULT createResult = S_OK;             // what CoCreateInstance returns
+  std::vector<std::wstring> missingModules{};  // file names that fail to load, e.g. L"dwmapi.dll"
+  std::vector<std::string> missingExports{};   // names the modules do not export
+  // The result every later call of an entry point returns; S_OK (TRUE for the BOOL ones) until set.
+  void SetResult(const std::string& function, LONG result) { results_[function] = result; }
+  // The process's application id as the system holds it; empty = none set.
+  std::optional<std::wstring> appId{};
+
+  // --- what happened ---
+  std::vector<InstanceCreation> creations{};
+  std::vector<std::wstring> loadedPaths{};     // full paths, in load order
+  std::vector<std::wstring> freedModules{};    // file names, in the order they were freed
+  std::vector<std::string> lookups{};          // export names asked for, in order
+  std::vector<EntryPointCall> entryCalls{};
+
+  std::vector<EntryPointCall> CallsOf(const std::string& function) const;
+  std::vector<std::string> EntryFunctions() const;
+  void ClearCalls();
+
+  // kpl::TShellPlatform
+  HRESULT CreateInstance(REFCLSID classId, IUnknown* outer, DWORD context, REFIID interfaceId,
+                         void** object) override;
+  HMODULE LoadModule(const wchar_t* path) override;
+  FARPROC FindExport(HMODULE module, const char* name) override;
+  void UnloadModule(HMODULE module) override;
+
+  // The FakeShell the replacements record into; null when none lives.
+  static FakeShell* Current() noexcept;
+  LONG Record(EntryPointCall call);
+
+private:
+  std::map<std::string, LONG> results_;
+  FakeShell* previous_;
+  kpl::TShellPlatformOverride platformOverride_{*this};
+};
+
+}  // namespace kpltest

@@ -1,0 +1,134 @@
+#include "RecordingTaskbarList.h"
+
+#include <gtest/gtest.h>
+
+namespace kpltest {
+
+namespace {
+
+std::optional<std::wstring> TextOrNothing(LPCWSTR text) {
+  if (!text) return std::nullopt;
+  return std::wstring(text);
+}
+
+std::vector<THUMBBUTTON> CopyButtons(UINT count, const THUMBBUTTON* buttons) {
+  if (!buttons) return {};
+  return std::vector<THUMBBUTTON>(buttons, buttons + count);
+}
+
+}  // namespace
+
+RecordingTaskbarList::~RecordingTaskbarList() {
+  EXPECT_EQ(references_, 0u) << "the taskbar list object was not released";
+}
+
+std::vector<std::string> RecordingTaskbarList::Methods() const {
+  std::vector<std::string> methods;
+  for (const TaskbarCall& call : calls_) methods.push_back(call.method);
+  return methods;
+}
+
+std::vector<TaskbarCall> RecordingTaskbarList::CallsOf(const std::string& method) const {
+  std::vector<TaskbarCall> found;
+  for (const TaskbarCall& call : calls_)
+    if (call.method == method) found.push_back(call);
+  return found;
+}
+
+HRESULT RecordingTaskbarList::Record(TaskbarCall call) {
+  const auto result = results_.find(call.method);
+  calls_.push_back(std::move(call));
+  return result == results_.end() ? S_OK : result->second;
+}
+
+HRESULT RecordingTaskbarList::QueryInterface(REFIID interfaceId, void** object) {
+  if (!object) return E_POINTER;
+  // One chain of single inheritance: every interface of it is this object.
+  if (interfaceId == IID_IUnknown || interfaceId == IID_ITaskbarList || interfaceId == IID_ITaskbarList2 ||
+      interfaceId == IID_ITaskbarList3 || interfaceId == IID_ITaskbarList4) {
+    *object = static_cast<ITaskbarList4*>(this);
+    AddRef();
+    return S_OK;
+  }
+  *object = nullptr;
+  return E_NOINTERFACE;
+}
+
+ULONG RecordingTaskbarList::AddRef() { return ++references_; }
+
+ULONG RecordingTaskbarList::Release() {
+  if (references_ == 0) {
+    ADD_FAILURE() << "the taskbar list object was released more often than referenced";
+    return 0;
+  }
+  return --references_;
+}
+
+HRESULT RecordingTaskbarList::HrInit() { return Record({.method = "HrInit"}); }
+
+HRESULT RecordingTaskbarList::AddTab(HWND window) { return Record({.method = "AddTab", .window = window}); }
+
+HRESULT RecordingTaskbarList::DeleteTab(HWND window) { return Record({.method = "DeleteTab", .window = window}); }
+
+HRESULT RecordingTaskbarList::ActivateTab(HWND window) { return Record({.method = "ActivateTab", .window = window}); }
+
+HRESULT RecordingTaskbarList::SetActiveAlt(HWND window) { return Record({.method = "SetActiveAlt", .window = window}); }
+
+HRESULT RecordingTaskbarList::MarkFullscreenWindow(HWND window, BOOL fullscreen) {
+  return Record({.method = "MarkFullscreenWindow", .window = window, .flags = fullscreen});
+}
+
+HRESULT RecordingTaskbarList::SetProgressValue(HWND window, ULONGLONG completed, ULONGLONG total) {
+  return Record({.method = "SetProgressValue", .window = window, .completed = completed, .total = total});
+}
+
+HRESULT RecordingTaskbarList::SetProgressState(HWND window, TBPFLAG flags) {
+  return Record({.method = "SetProgressState", .window = window, .flags = flags});
+}
+
+HRESULT RecordingTaskbarList::RegisterTab(HWND tab, HWND mainWindow) {
+  return Record({.method = "RegisterTab", .window = tab, .otherWindow = mainWindow});
+}
+
+HRESULT RecordingTaskbarList::UnregisterTab(HWND tab) { return Record({.method = "UnregisterTab", .window = tab}); }
+
+HRESULT RecordingTaskbarList::SetTabOrder(HWND tab, HWND insertBefore) {
+  return Record({.method = "SetTabOrder", .window = tab, .otherWindow = insertBefore});
+}
+
+HRESULT RecordingTaskbarList::SetTabActive(HWND tab, HWND mainWindow, DWORD reserved) {
+  return Record({.method = "SetTabActive", .window = tab, .otherWindow = mainWindow,
+                 .flags = static_cast<int>(reserved)});
+}
+
+HRESULT RecordingTaskbarList::ThumbBarAddButtons(HWND window, UINT count, LPTHUMBBUTTON buttons) {
+  return Record({.method = "ThumbBarAddButtons", .window = window, .buttons = CopyButtons(count, buttons)});
+}
+
+HRESULT RecordingTaskbarList::ThumbBarUpdateButtons(HWND window, UINT count, LPTHUMBBUTTON buttons) {
+  return Record({.method = "ThumbBarUpdateButtons", .window = window, .buttons = CopyButtons(count, buttons)});
+}
+
+HRESULT RecordingTaskbarList::ThumbBarSetImageList(HWND window, HIMAGELIST imageList) {
+  return Record({.method = "ThumbBarSetImageList", .window = window, .imageList = imageList});
+}
+
+HRESULT RecordingTaskbarList::SetOverlayIcon(HWND window, HICON icon, LPCWSTR description) {
+  return Record({.method = "SetOverlayIcon", .window = window, .icon = icon, .text = TextOrNothing(description)});
+}
+
+HRESULT RecordingTaskbarList::SetThumbnailTooltip(HWND window, LPCWSTR tip) {
+  return Record({.method = "SetThumbnailTooltip", .window = window, .text = TextOrNothing(tip)});
+}
+
+HRESULT RecordingTaskbarList::SetThumbnailClip(HWND window, RECT* clip) {
+  TaskbarCall call{.method = "SetThumbnailClip", .window = window};
+  if (clip) call.clip = *clip;
+  return Record(std::move(call));
+}
+
+HRESULT RecordingTaskbarList::SetTabProperties(HWND tab, STPFLAG flags) {
+  return Record({.method = "SetTabProperties", .window = tab, .flags = flags});
+}
+
+}  // namespace kpltest

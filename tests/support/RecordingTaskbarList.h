@@ -1,0 +1,88 @@
+#pragma once
+// A taskbar list object that stands in for the shell's: it records every call with its window
+// and arguments, returns the result a test chose for each method, and counts its references as
+// COM requires. The test owns it; its destructor reports references that were never released.
+
+#include <windows.h>
+#include <commctrl.h>
+#include <shobjidl.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kpltest {
+
+// One call as the shell would have seen it. Fields a method does not take keep their defaults.
+struct TaskbarCall {
+  std::string method{};
+  HWND window = nullptr;       // the window or tab the call is about
+  HWND otherWindow = nullptr;  // RegisterTab/SetTabActive: the main window; SetTabOrder: insert before
+  ULONGLONG completed = 0;     // SetProgressValue
+  ULONGLONG total = 0;
+  int flags = 0;               // SetProgressState's TBPFLAG, SetTabProperties' STPFLAG, SetTabActive's reserved
+  HICON icon = nullptr;        // SetOverlayIcon
+  std::optional<std::wstring> text{};  // SetOverlayIcon's description, SetThumbnailTooltip's tip; empty for null
+  HIMAGELIST imageList = nullptr;    // ThumbBarSetImageList
+  std::vector<THUMBBUTTON> buttons{};  // ThumbBarAddButtons/UpdateButtons: a copy of the array passed
+  std::optional<RECT> clip{};          // SetThumbnailClip; empty for null
+};
+
+class RecordingTaskbarList final : public ITaskbarList4 {
+public:
+  RecordingTaskbarList() = default;
+  ~RecordingTaskbarList();
+  RecordingTaskbarList(const RecordingTaskbarList&) = delete;
+  RecordingTaskbarList& operator=(const RecordingTaskbarList&) = delete;
+
+  // The result every later call of `method` returns (S_OK until set).
+  void SetResult(const std::string& method, HRESULT result) { results_[method] = result; }
+
+  const std::vector<TaskbarCall>& Calls() const noexcept { return calls_; }
+  // The method names of the calls so far, in order.
+  std::vector<std::string> Methods() const;
+  // The calls of one method, in order.
+  std::vector<TaskbarCall> CallsOf(const std::string& method) const;
+  void ClearCalls() { calls_.clear(); }
+
+  // References handed out and not yet released.
+  ULONG RefCount() const noexcept { return references_; }
+
+  // IUnknown
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID interfaceId, void** object) override;
+  ULONG STDMETHODCALLTYPE AddRef() override;
+  ULONG STDMETHODCALLTYPE Release() override;
+  // ITaskbarList
+  HRESULT STDMETHODCALLTYPE HrInit() override;
+  HRESULT STDMETHODCALLTYPE AddTab(HWND window) override;
+  HRESULT STDMETHODCALLTYPE DeleteTab(HWND window) override;
+  HRESULT STDMETHODCALLTYPE ActivateTab(HWND window) override;
+  HRESULT STDMETHODCALLTYPE SetActiveAlt(HWND window) override;
+  // ITaskbarList2
+  HRESULT STDMETHODCALLTYPE MarkFullscreenWindow(HWND window, BOOL fullscreen) override;
+  // ITaskbarList3
+  HRESULT STDMETHODCALLTYPE SetProgressValue(HWND window, ULONGLONG completed, ULONGLONG total) override;
+  HRESULT STDMETHODCALLTYPE SetProgressState(HWND window, TBPFLAG flags) override;
+  HRESULT STDMETHODCALLTYPE RegisterTab(HWND tab, HWND mainWindow) override;
+  HRESULT STDMETHODCALLTYPE UnregisterTab(HWND tab) override;
+  HRESULT STDMETHODCALLTYPE SetTabOrder(HWND tab, HWND insertBefore) override;
+  HRESULT STDMETHODCALLTYPE SetTabActive(HWND tab, HWND mainWindow, DWORD reserved) override;
+  HRESULT STDMETHODCALLTYPE ThumbBarAddButtons(HWND window, UINT count, LPTHUMBBUTTON buttons) override;
+  HRESULT STDMETHODCALLTYPE ThumbBarUpdateButtons(HWND window, UINT count, LPTHUMBBUTTON buttons) override;
+  HRESULT STDMETHODCALLTYPE ThumbBarSetImageList(HWND window, HIMAGELIST imageList) override;
+  HRESULT STDMETHODCALLTYPE SetOverlayIcon(HWND window, HICON icon, LPCWSTR description) override;
+  HRESULT STDMETHODCALLTYPE SetThumbnailTooltip(HWND window, LPCWSTR tip) override;
+  HRESULT STDMETHODCALLTYPE SetThumbnailClip(HWND window, RECT* clip) override;
+  // ITaskbarList4
+  HRESULT STDMETHODCALLTYPE SetTabProperties(HWND tab, STPFLAG flags) override;
+
+private:
+  HRESULT Record(TaskbarCall call);
+
+  std::vector<TaskbarCall> calls_{};
+  std::map<std::string, HRESULT> results_;
+  ULONG references_ = 0;
+};
+
+}  // namespace kpltest
