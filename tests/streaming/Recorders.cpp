@@ -136,10 +136,10 @@ void TRecForm::Ping(TObject* sender, int value) {
 void TRecForm::Notified(TObject* sender) { calls.push_back(L"Notified " + static_cast<TComponent*>(sender)->Name()); }
 
 TRecorderClasses::TRecorderClasses() {
-  RegisterClasses({TRecorder::StaticClass(), TRecForm::StaticClass()});
+  RegisterClasses({TRecorder::StaticClass(), TRecForm::StaticClass(), TPlain::StaticClass()});
   Journal().clear();
 }
 
-TRecorderClasses::~TRecorderClasses() { UnregisterClasses({TRecorder::StaticClass(), TRecForm::StaticClass()}); }
+TRecorderClasses::~TRecorderClasses() { UnregisterClasses({TRecorder::StaticClass(), TRecForm::StaticClass(), TPlain::StaticClass()}); }
 
 }  // namespace recorders

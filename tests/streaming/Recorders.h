@@ -136,6 +136,13 @@ public:
   std::vector<std::wstring> calls;
 };
 
+// A registered component that is no recorder.
+class TPlain : public TComponent {
+  VCL_CLASS(TPlain, TComponent)
+public:
+  using TComponent::TComponent;
+};
+
 // Registers the recorder classes for the life of a test.
 class TRecorderClasses {
 public:
