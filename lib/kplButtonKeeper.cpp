@@ -1,0 +1,337 @@
+#include "kplButtonKeeper.h"
+
+#include "core/Exceptions.h"
+#include "graphics/Icon.h"
+#include "graphics/ImageList.h"
+#include "streaming/ClassRegistry.h"
+#include "streaming/Published.h"
+#include "windows/ExceptionBoundary.h"
+
+#include <objbase.h>
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+
+namespace kpl {
+
+namespace {
+
+void InitButtonKeeper() {
+  RegisterTaskbarButtonCreatedMsg();
+  vcl::RegisterClasses({TkplButtonKeeper::StaticClass()});
+}
+
+const vcl::TEnumInfo progressStates{
+    L"TkplTaskProgressState",
+    {L"kptpsNoProgress", L"kptpsIndeterminate", L"kptpsNormal", L"kptpsError", L"kptpsPaused"}};
+
+const vcl::TEnumInfo thumbFlags{
+    L"TkplTaskThumbFlag",
+    {L"kpttfDisable", L"kpttfDismissionClick", L"kpttfNoBackground", L"kpttfHidden", L"kpttfNonInteractive"}};
+
+struct TCoTaskMemFree {
+  void operator()(wchar_t* text) const noexcept { CoTaskMemFree(text); }
+};
+
+LONGLONG Widened(int value) noexcept { return value; }
+
+}  // namespace
+
+const vcl::TUnit& kplButtonKeeperUnit() {
+  static const vcl::TUnit unit{L"kplButtonKeeper", {&kplTaskbarCommonUnit}, &InitButtonKeeper, nullptr};
+  return unit;
+}
+
+// ---------------------------------------------------------------------------------------------
+// TkplTaskbarThumbButton
+
+void TkplTaskbarThumbButton::DeclarePublished(vcl::TPublishedTable& table) {
+  table.Property(L"ImageIndex", &TkplTaskbarThumbButton::ImageIndex, &TkplTaskbarThumbButton::SetImageIndex);
+  table.Property(L"Id", &TkplTaskbarThumbButton::Id, &TkplTaskbarThumbButton::SetId);
+  table.Property(L"Hint", &TkplTaskbarThumbButton::Hint, &TkplTaskbarThumbButton::SetHint).Default(std::wstring());
+  table.Property(L"ShowHint", &TkplTaskbarThumbButton::ShowHint, &TkplTaskbarThumbButton::SetShowHint);
+  table.Property(L"Flags", &TkplTaskbarThumbButton::Flags, &TkplTaskbarThumbButton::SetFlags, thumbFlags);
+  table.Property(L"Icon", &TkplTaskbarThumbButton::Icon, &TkplTaskbarThumbButton::SetIcon)
+      .Stored(&TkplTaskbarThumbButton::HasIcon);
+}
+
+TkplTaskbarThumbButton::TkplTaskbarThumbButton(vcl::TCollection* collection, vcl::TItemCreation key)
+    : vcl::TCollectionItem(collection, key), icon_(std::make_unique<vcl::TIcon>()) {}
+
+TkplTaskbarThumbButton::~TkplTaskbarThumbButton() {
+  // The base destructor takes this button out of the collection, which updates at once unless
+  // a batch is open; that update must not throw out of a destructor.
+  if (auto* buttons = dynamic_cast<TkplTaskbarThumbButtonCollection*>(Collection()))
+    buttons->updateFromRemoval_ = buttons->UpdateCount() == 0;
+}
+
+void TkplTaskbarThumbButton::SetImageIndex(int imageIndex) {
+  imageIndex_ = imageIndex;
+  Changed(true);
+}
+
+void TkplTaskbarThumbButton::SetId(int id) {
+  id_ = id;
+  Changed(true);
+}
+
+void TkplTaskbarThumbButton::SetHint(const std::wstring& hint) {
+  hint_ = hint;
+  Changed(true);
+}
+
+void TkplTaskbarThumbButton::SetShowHint(bool showHint) {
+  showHint_ = showHint;
+  Changed(true);
+}
+
+void TkplTaskbarThumbButton::SetFlags(TkplTaskThumbFlags flags) {
+  flags_ = flags;
+  Changed(true);
+}
+
+void TkplTaskbarThumbButton::SetIcon(const vcl::TIcon* icon) {
+  icon_->Assign(icon);
+  Changed(true);
+}
+
+bool TkplTaskbarThumbButton::HasIcon() const { return !icon_->Empty(); }
+
+void TkplTaskbarThumbButton::Assign(const vcl::TPersistent* source) {
+  const auto* other = dynamic_cast<const TkplTaskbarThumbButton*>(source);
+  if (!other) {
+    vcl::TCollectionItem::Assign(source);
+    return;
+  }
+  SetImageIndex(other->imageIndex_);
+  SetId(other->id_);
+  SetHint(other->hint_);
+  SetShowHint(other->showHint_);
+  SetFlags(other->flags_);
+  // Copied without an announcement: inside a batch the closing update carries it.
+  icon_->Assign(other->icon_.get());
+}
+
+std::wstring TkplTaskbarThumbButton::GetDisplayName() const { return L"ThumbButton" + std::to_wstring(Index()); }
+
+TThumbButtonLook TkplTaskbarThumbButton::Look(bool hasImageList) const noexcept {
+  return {.id = id_,
+          .imageIndex = imageIndex_,
+          .hasImageList = hasImageList,
+          .icon = icon_->Empty() ? nullptr : icon_->Handle(),
+          .hint = hint_,
+          .showHint = showHint_,
+          .flags = flags_};
+}
+
+// ---------------------------------------------------------------------------------------------
+// TkplTaskbarThumbButtonCollection
+
+TkplTaskbarThumbButtonCollection::TkplTaskbarThumbButtonCollection(TkplButtonKeeper* manager)
+    : vcl::TCollection(TkplTaskbarThumbButton::StaticClass()), manager_(manager) {}
+
+TkplTaskbarThumbButtonCollection::~TkplTaskbarThumbButtonCollection() = default;
+
+vcl::TPersistent* TkplTaskbarThumbButtonCollection::GetOwner() const { return manager_; }
+
+TkplTaskbarThumbButton* TkplTaskbarThumbButtonCollection::Items(int index) const {
+  return static_cast<TkplTaskbarThumbButton*>(vcl::TCollection::Items(index));
+}
+
+TkplTaskbarThumbButton* TkplTaskbarThumbButtonCollection::Add() {
+  return static_cast<TkplTaskbarThumbButton*>(vcl::TCollection::Add());
+}
+
+int TkplTaskbarThumbButtonCollection::BuildThumbButtons(TThumbButtonArray& buttons) const {
+  const int count = std::min(Count(), kMaxThumbButtons);
+  const bool hasImageList = manager_->Images() != nullptr;
+  for (int i = 0; i < count; ++i) buttons[static_cast<std::size_t>(i)] = MakeThumbButton(Items(i)->Look(hasImageList));
+  return count;
+}
+
+void TkplTaskbarThumbButtonCollection::AddThumbButtons() {
+  ITaskbarList4* taskbar = TaskbarList();
+  if (!taskbar) return;
+  TThumbButtonArray buttons;
+  const int count = BuildThumbButtons(buttons);
+  if (count == 0) return;
+  if (vcl::TCustomImageList* images = manager_->Images())
+    vcl::OleCheck(taskbar->ThumbBarSetImageList(TaskbarWindow(), images->Handle()));
+  vcl::OleCheck(taskbar->ThumbBarAddButtons(TaskbarWindow(), static_cast<UINT>(count), buttons.data()));
+}
+
+void TkplTaskbarThumbButtonCollection::Update(vcl::TCollectionItem*) {
+  const bool fromRemoval = std::exchange(updateFromRemoval_, false);
+  ITaskbarList4* taskbar = TaskbarList();
+  if (!manager_->ButtonsAdded() || !taskbar) return;
+  TThumbButtonArray buttons;
+  const int count = BuildThumbButtons(buttons);
+  if (count == 0) return;
+  try {
+    vcl::OleCheck(taskbar->ThumbBarUpdateButtons(TaskbarWindow(), static_cast<UINT>(count), buttons.data()));
+  } catch (...) {
+    if (!fromRemoval) throw;
+    vcl::HandleBoundaryException(std::current_exception());
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// TkplButtonKeeper
+
+void TkplButtonKeeper::DeclarePublished(vcl::TPublishedTable& table) {
+  table.Property(L"Active", &TkplButtonKeeper::Active, &TkplButtonKeeper::SetActive);
+  table.Property(L"ProgressValue", &TkplButtonKeeper::ProgressValue, &TkplButtonKeeper::SetProgressValue);
+  table.Property(L"ProgressValueMax", &TkplButtonKeeper::ProgressValueMax, &TkplButtonKeeper::SetProgressValueMax);
+  table.Property(L"ProgressState", &TkplButtonKeeper::ProgressState, &TkplButtonKeeper::SetProgressState,
+                 progressStates);
+  table.Property(L"OverlayIcon", &TkplButtonKeeper::OverlayIcon, &TkplButtonKeeper::SetOverlayIcon)
+      .Stored(&TkplButtonKeeper::HasOverlayIcon);
+  table.Property(L"Images", &TkplButtonKeeper::Images, &TkplButtonKeeper::SetImages);
+  table.Property(L"ThumbButtons", &TkplButtonKeeper::ThumbButtons, &TkplButtonKeeper::SetThumbButtons);
+  table.Property(L"OnThumbButtonClick", &TkplButtonKeeper::OnThumbButtonClick,
+                 &TkplButtonKeeper::SetOnThumbButtonClick);
+}
+
+TkplButtonKeeper::TkplButtonKeeper(vcl::TComponent* owner)
+    : vcl::TComponent(owner),
+      overlayIcon_(std::make_unique<vcl::TIcon>()),
+      thumbButtons_(std::make_unique<TkplTaskbarThumbButtonCollection>(this)),
+      hook_([this](UINT message, WPARAM wParam, LPARAM lParam) { return TaskbarWndProc(message, wParam, lParam); }) {}
+
+TkplButtonKeeper::~TkplButtonKeeper() {
+  Destroying();
+  if (!IsDesigning()) SetActive(false);
+  // The buttons go before the icon; the collection sends nothing while it is destroyed.
+  thumbButtons_.reset();
+  overlayIcon_.reset();
+}
+
+void TkplButtonKeeper::SetActive(bool active) {
+  if (active == active_) return;
+  if (!IsDesigning()) {
+    if (active) {
+      HookTaskbarWindow();
+      ApplyTaskbarState(true);
+    } else {
+      ApplyTaskbarState(false);
+      UnhookTaskbarWindow();
+    }
+  }
+  // Written last: a failed activation leaves the manager inactive (with its hook kept).
+  active_ = active;
+}
+
+void TkplButtonKeeper::HookTaskbarWindow() {
+  // Installing on the window already hooked does nothing, so an activation after a failed one
+  // never hooks twice.
+  hook_.Install(TaskbarWindow());
+  // Only the hooked window accepts these two messages from lower-integrity processes (the shell).
+  if (const auto allow = EntryPoints().ChangeWindowMessageFilterEx) {
+    allow(hook_.Window(), WM_COMMAND, MSGFLT_ALLOW, nullptr);
+    allow(hook_.Window(), TaskbarButtonCreatedMsg(), MSGFLT_ALLOW, nullptr);
+  }
+}
+
+void TkplButtonKeeper::UnhookTaskbarWindow() noexcept { hook_.Remove(); }
+
+LRESULT TkplButtonKeeper::TaskbarWndProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COMMAND && HIWORD(wParam) == THBN_CLICKED) {
+    onThumbButtonClick_(this, LOWORD(wParam));
+  } else if (message != 0 && message == TaskbarButtonCreatedMsg() && active_) {
+    // A failure here leaves before the message is passed on; the hook's boundary hands it to
+    // the application's exception handler.
+    ApplyTaskbarState(true);
+  }
+  return hook_.CallNext(message, wParam, lParam);
+}
+
+bool TkplButtonKeeper::HasOverlayIcon() const { return !overlayIcon_->Empty(); }
+
+void TkplButtonKeeper::ApplyTaskbarState(bool apply) {
+  ITaskbarList4* taskbar = TaskbarList();
+  if (!taskbar) return;
+  if (apply) {
+    thumbButtons_->AddThumbButtons();
+    buttonsAdded_ = true;
+    if (progressState_ != kptpsNoProgress) {
+      taskbar->SetProgressState(TaskbarWindow(), ProgressFlag(progressState_));
+      if (progressValue_ != 0 && progressState_ != kptpsIndeterminate)
+        taskbar->SetProgressValue(TaskbarWindow(), Widened(progressValue_), Widened(progressValueMax_));
+    }
+    if (HasOverlayIcon()) ApplyOverlayIcon(overlayIcon_->Handle());
+  } else {
+    if (HasOverlayIcon()) ApplyOverlayIcon(nullptr);
+    if (progressState_ != kptpsNoProgress || progressValue_ != 0)
+      taskbar->SetProgressState(TaskbarWindow(), TBPF_NOPROGRESS);
+  }
+}
+
+void TkplButtonKeeper::ApplyOverlayIcon(HICON icon) {
+  if (ITaskbarList4* taskbar = TaskbarList()) taskbar->SetOverlayIcon(TaskbarWindow(), icon, nullptr);
+}
+
+ITaskbarList4* TkplButtonKeeper::LiveTaskbar() const noexcept {
+  return active_ && !IsDesigning() ? TaskbarList() : nullptr;
+}
+
+void TkplButtonKeeper::SetProgressValue(int value) {
+  progressValue_ = value;
+  if (ITaskbarList4* taskbar = LiveTaskbar())
+    taskbar->SetProgressValue(TaskbarWindow(), Widened(progressValue_), Widened(progressValueMax_));
+}
+
+void TkplButtonKeeper::SetProgressValueMax(int value) {
+  progressValueMax_ = value;
+  if (ITaskbarList4* taskbar = LiveTaskbar())
+    taskbar->SetProgressValue(TaskbarWindow(), Widened(progressValue_), Widened(progressValueMax_));
+}
+
+void TkplButtonKeeper::SetProgressState(TkplTaskProgressState state) {
+  progressState_ = state;
+  if (ITaskbarList4* taskbar = LiveTaskbar()) taskbar->SetProgressState(TaskbarWindow(), ProgressFlag(progressState_));
+}
+
+void TkplButtonKeeper::SetOverlayIcon(const vcl::TIcon* icon) {
+  overlayIcon_->Assign(icon);
+  // Removing the overlay is the one call made whatever the state, design mode included.
+  if (!icon)
+    ApplyOverlayIcon(nullptr);
+  else if (LiveTaskbar())
+    ApplyOverlayIcon(icon->Empty() ? nullptr : icon->Handle());
+}
+
+void TkplButtonKeeper::SetImages(vcl::TCustomImageList* images) {
+  if (images_) images_->RemoveFreeNotification(this);
+  images_ = images;
+  if (images_) images_->FreeNotification(this);
+}
+
+void TkplButtonKeeper::SetThumbButtons(const TkplTaskbarThumbButtonCollection* buttons) {
+  thumbButtons_->Assign(buttons);
+}
+
+void TkplButtonKeeper::Notification(vcl::TComponent* component, vcl::TOperation operation) {
+  vcl::TComponent::Notification(component, operation);
+  if (operation == vcl::opRemove && component == images_) images_ = nullptr;
+}
+
+std::wstring TkplButtonKeeper::AppID() const {
+  const auto read = EntryPoints().GetCurrentProcessExplicitAppUserModelID;
+  if (!read) return {};
+  wchar_t* text = nullptr;
+  const HRESULT result = read(&text);
+  const std::unique_ptr<wchar_t, TCoTaskMemFree> owned(text);
+  if (result != S_OK || !text) return {};
+  return text;
+}
+
+void TkplButtonKeeper::SetAppID(const std::wstring& appId) {
+  if (const auto write = EntryPoints().SetCurrentProcessExplicitAppUserModelID) write(appId.c_str());
+}
+
+void TkplButtonKeeper::BeginUpdate() noexcept { thumbButtons_->BeginUpdate(); }
+
+void TkplButtonKeeper::EndUpdate() { thumbButtons_->EndUpdate(); }
+
+}  // namespace kpl

@@ -1,0 +1,165 @@
+#pragma once
+// The taskbar-button manager: progress, an overlay icon and a thumbnail toolbar of up to seven
+// buttons on the taskbar button of TaskbarWindow, and the process's application id.
+
+#include "kplTaskbarCommon.h"
+
+#include "core/Collection.h"
+#include "core/Component.h"
+#include "core/Event.h"
+#include "windows/WindowHook.h"
+
+#include <array>
+#include <memory>
+#include <string>
+
+namespace vcl {
+class TIcon;
+class TCustomImageList;
+class TPublishedTable;
+}  // namespace vcl
+
+namespace kpl {
+
+class TkplButtonKeeper;
+class TkplTaskbarThumbButtonCollection;
+
+using TThumbButtonEvent = vcl::TEvent<void(vcl::TObject* Sender, int ButtonId)>;
+
+// Starts after kplTaskbarCommon; registers TaskbarButtonCreatedMsg.
+const vcl::TUnit& kplButtonKeeperUnit();
+
+// One button of the thumbnail toolbar. Every change is announced to its collection, which sends
+// the buttons to the taskbar once they have been added there.
+class TkplTaskbarThumbButton : public vcl::TCollectionItem {
+  VCL_CLASS(TkplTaskbarThumbButton, vcl::TCollectionItem)
+public:
+  static void DeclarePublished(vcl::TPublishedTable& table);
+
+  TkplTaskbarThumbButton(vcl::TCollection* collection, vcl::TItemCreation key);
+  ~TkplTaskbarThumbButton() override;
+
+  int ImageIndex() const noexcept { return imageIndex_; }
+  void SetImageIndex(int imageIndex);
+  int Id() const noexcept { return id_; }
+  void SetId(int id);
+  const std::wstring& Hint() const noexcept { return hint_; }
+  void SetHint(const std::wstring& hint);
+  bool ShowHint() const noexcept { return showHint_; }
+  void SetShowHint(bool showHint);
+  TkplTaskThumbFlags Flags() const noexcept { return flags_; }
+  void SetFlags(TkplTaskThumbFlags flags);
+  vcl::TIcon* Icon() const noexcept { return icon_.get(); }
+  // Copies the icon; null empties it.
+  void SetIcon(const vcl::TIcon* icon);
+
+  void Assign(const vcl::TPersistent* source) override;
+  std::wstring GetDisplayName() const override;
+
+  // What the taskbar is told about this button.
+  TThumbButtonLook Look(bool hasImageList) const noexcept;
+
+private:
+  bool HasIcon() const;
+
+  int imageIndex_ = -1;
+  int id_ = -1;
+  TkplTaskThumbFlags flags_;
+  std::wstring hint_;
+  bool showHint_ = false;
+  std::unique_ptr<vcl::TIcon> icon_;
+};
+
+using TThumbButtonArray = std::array<THUMBBUTTON, kMaxThumbButtons>;
+
+class TkplTaskbarThumbButtonCollection : public vcl::TCollection {
+  VCL_CLASS(TkplTaskbarThumbButtonCollection, vcl::TCollection)
+public:
+  explicit TkplTaskbarThumbButtonCollection(TkplButtonKeeper* manager);
+  ~TkplTaskbarThumbButtonCollection() override;
+
+  vcl::TPersistent* GetOwner() const override;
+  TkplTaskbarThumbButton* Items(int index) const;
+  TkplTaskbarThumbButton* Add();
+
+  // Fills the array from the first seven buttons; returns how many it filled.
+  int BuildThumbButtons(TThumbButtonArray& buttons) const;
+  // Adds the toolbar: the image list, then the buttons. Sends nothing without buttons.
+  void AddThumbButtons();
+
+protected:
+  void Update(vcl::TCollectionItem* item) override;
+
+private:
+  friend class TkplTaskbarThumbButton;
+  TkplButtonKeeper* manager_;
+  // Set by a button about to leave the collection when its removal will update at once: that
+  // update runs inside a destructor, so a failure goes to the application's exception handler.
+  bool updateFromRemoval_ = false;
+};
+
+class TkplButtonKeeper : public vcl::TComponent {
+  VCL_CLASS(TkplButtonKeeper, vcl::TComponent)
+public:
+  static void DeclarePublished(vcl::TPublishedTable& table);
+
+  explicit TkplButtonKeeper(vcl::TComponent* owner);
+  ~TkplButtonKeeper() override;
+
+  bool Active() const noexcept { return active_; }
+  void SetActive(bool active);
+  int ProgressValue() const noexcept { return progressValue_; }
+  void SetProgressValue(int value);
+  int ProgressValueMax() const noexcept { return progressValueMax_; }
+  void SetProgressValueMax(int value);
+  TkplTaskProgressState ProgressState() const noexcept { return progressState_; }
+  void SetProgressState(TkplTaskProgressState state);
+  vcl::TIcon* OverlayIcon() const noexcept { return overlayIcon_.get(); }
+  // Copies the icon; null empties it and removes the overlay.
+  void SetOverlayIcon(const vcl::TIcon* icon);
+  // Not owned; reads null once the image list has been freed.
+  vcl::TCustomImageList* Images() const noexcept { return images_; }
+  void SetImages(vcl::TCustomImageList* images);
+  TkplTaskbarThumbButtonCollection* ThumbButtons() const noexcept { return thumbButtons_.get(); }
+  void SetThumbButtons(const TkplTaskbarThumbButtonCollection* buttons);
+  const TThumbButtonEvent& OnThumbButtonClick() const noexcept { return onThumbButtonClick_; }
+  void SetOnThumbButtonClick(TThumbButtonEvent handler) { onThumbButtonClick_ = std::move(handler); }
+
+  // The process's explicit application id, as the system holds it; empty when none is set or
+  // the system offers none.
+  std::wstring AppID() const;
+  void SetAppID(const std::wstring& appId);
+
+  // Changes to the buttons in between reach the taskbar in one update, at the outermost EndUpdate.
+  void BeginUpdate() noexcept;
+  void EndUpdate();
+
+  // Whether the toolbar has been added to the taskbar; from then on every change is sent.
+  bool ButtonsAdded() const noexcept { return buttonsAdded_; }
+
+protected:
+  void Notification(vcl::TComponent* component, vcl::TOperation operation) override;
+
+private:
+  void ApplyTaskbarState(bool apply);
+  void ApplyOverlayIcon(HICON icon);
+  void HookTaskbarWindow();
+  void UnhookTaskbarWindow() noexcept;
+  LRESULT TaskbarWndProc(UINT message, WPARAM wParam, LPARAM lParam);
+  bool HasOverlayIcon() const;
+  // The taskbar list while setters apply their changes: active, not designing, and offered.
+  ITaskbarList4* LiveTaskbar() const noexcept;
+
+  bool active_ = false;
+  int progressValue_ = 0;
+  int progressValueMax_ = 100;
+  TkplTaskProgressState progressState_ = kptpsNoProgress;
+  std::unique_ptr<vcl::TIcon> overlayIcon_;
+  vcl::TCustomImageList* images_ = nullptr;
+  std::unique_ptr<TkplTaskbarThumbButtonCollection> thumbButtons_;
+  bool buttonsAdded_ = false;
+  TThumbButtonEvent onThumbButtonClick_;
+  vcl::TWindowHook hook_;
+};
+
+}  // namespace kpl
