@@ -1,5 +1,7 @@
 #include "graphics/Font.h"
 
+#include "streaming/Published.h"
+
 #include <algorithm>
 #include <cwchar>
 
@@ -96,6 +98,18 @@ HGDIOBJ TFont::CreateHandle() const {
   const std::size_t length = std::min(name_.size(), std::size(info.lfFaceName) - 1);
   std::wmemcpy(info.lfFaceName, name_.data(), length);
   return ::CreateFontIndirectW(&info);
+}
+
+namespace {
+const TEnumInfo fontStyleNames{L"TFontStyle", {L"fsBold", L"fsItalic", L"fsUnderline", L"fsStrikeOut"}};
+}  // namespace
+
+void TFont::DeclarePublished(TPublishedTable& table) {
+  table.Property(L"Charset", &TFont::Charset, &TFont::SetCharset).Default(TFontCharset{DEFAULT_CHARSET});
+  table.Property(L"Color", &TFont::Color, &TFont::SetColor).Default(clWindowText);
+  table.Property(L"Height", &TFont::Height, &TFont::SetHeight);
+  table.Property(L"Name", &TFont::Name, &TFont::SetName);
+  table.Property(L"Style", &TFont::Style, &TFont::SetStyle, fontStyleNames).Default(TFontStyles{});
 }
 
 }  // namespace vcl

@@ -20,6 +20,8 @@ class TFont : public TGraphicsObject {
   VCL_CLASS(TFont, TGraphicsObject)
 public:
   TFont();
+  // Published: Charset, Color, Height, Name, Style.
+  static void DeclarePublished(TPublishedTable& table);
 
   const std::wstring& Name() const noexcept { return name_; }
   void SetName(const std::wstring& name);

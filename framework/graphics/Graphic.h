@@ -34,6 +34,9 @@ public:
   const TNotifyEvent& OnChange() const noexcept { return onChange_; }
   void SetOnChange(TNotifyEvent handler) { onChange_ = std::move(handler); }
 
+  // Published: Data, the graphic's file data, stored when it holds an image.
+  static void DeclarePublished(TPublishedTable& table);
+
 protected:
   TGraphic() = default;
   friend class TCanvas;

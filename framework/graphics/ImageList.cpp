@@ -2,6 +2,7 @@
 
 #include "graphics/Canvas.h"
 #include "graphics/GraphicsErrors.h"
+#include "streaming/Published.h"
 
 namespace vcl {
 
@@ -110,6 +111,11 @@ void TCustomImageList::Assign(const TPersistent* source) {
     return;
   }
   TComponent::Assign(source);
+}
+
+void TCustomImageList::DeclarePublished(TPublishedTable& table) {
+  table.Property(L"Width", &TCustomImageList::Width, &TCustomImageList::SetWidth).Default(16);
+  table.Property(L"Height", &TCustomImageList::Height, &TCustomImageList::SetHeight).Default(16);
 }
 
 }  // namespace vcl

@@ -18,6 +18,8 @@ class TCustomImageList : public TComponent {
 public:
   explicit TCustomImageList(TComponent* owner);
   ~TCustomImageList() override;
+  // Published: Width, Height.
+  static void DeclarePublished(TPublishedTable& table);
 
   int Width() const noexcept { return width_; }
   int Height() const noexcept { return height_; }

@@ -1,6 +1,8 @@
 #include "graphics/Picture.h"
 
 #include "graphics/GraphicsErrors.h"
+#include "streaming/BinaryData.h"
+#include "streaming/Published.h"
 
 
 namespace vcl {
@@ -111,6 +113,14 @@ void TPicture::LoadFromFile(const std::wstring& fileName) {
 
 void TPicture::SaveToFile(const std::wstring& fileName) const {
   if (graphic_) graphic_->SaveToFile(fileName);
+}
+
+void TPicture::DeclarePublished(TPublishedTable& table) {
+  table
+      .Property(
+          L"Data", [](const TPicture& picture) { return SaveToBytes(picture); },
+          [](TPicture& picture, const TBytes& data) { LoadFromBytes(picture, data); })
+      .Stored([](const TPicture& picture) { return picture.Graphic() != nullptr; });
 }
 
 }  // namespace vcl

@@ -40,6 +40,9 @@ public:
   const TNotifyEvent& OnChange() const noexcept { return onChange_; }
   void SetOnChange(TNotifyEvent handler) { onChange_ = std::move(handler); }
 
+  // Published: Data, as SaveToStream writes it, stored when the picture holds a graphic.
+  static void DeclarePublished(TPublishedTable& table);
+
 protected:
   void AssignTo(TPersistent* target) const override;
 

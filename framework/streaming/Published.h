@@ -53,6 +53,11 @@
 // A form publishes the methods that stored events name; the reader binds an event only to a
 // method of the same signature:
 //   table.Method(L"Gauge1Change", &TForm1::Gauge1Change);
+//
+// A value that has no accessor pair of its own (the bytes of a graphic) is published through
+// callables:
+//   table.Property(L"Data", [](const TGraphic& g) { return Bytes(g); },
+//                  [](TGraphic& g, const TBytes& data) { Load(g, data); });
 
 #include "core/Collection.h"
 #include "core/Component.h"
@@ -144,8 +149,14 @@ struct TMethodInfo {
 
 namespace published_detail {
 
+// A getter is a const member function, or a callable taking the object (a lambda).
 template <class G>
-struct Getter;
+struct Getter : Getter<decltype(&G::operator())> {};
+template <class L, class R, class C>
+struct Getter<R (L::*)(const C&) const> {
+  using Class = C;
+  using Value = std::remove_cvref_t<R>;
+};
 template <class C, class R>
 struct Getter<R (C::*)() const> {
   using Class = C;
@@ -263,8 +274,10 @@ public:
   const TPropertyInfo* FindProperty(std::wstring_view name) const noexcept;
   const TMethodInfo* FindMethod(std::wstring_view name) const noexcept;
 
-  // A property whose kind follows the getter's type (see the table at the top). The setter
-  // is a member function taking the value, or nullptr for an object edited in place.
+  // A property whose kind follows the getter's type (see the table at the top). The getter
+  // is a const member function or a callable taking `const C&`; the setter a member function
+  // taking the value, a callable taking `(C&, value)`, or nullptr for an object edited in
+  // place.
   template <class G, class S>
   auto Property(std::wstring name, G getter, S setter) {
     return Declare(std::move(name), getter, setter, nullptr);

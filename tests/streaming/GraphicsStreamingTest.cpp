@@ -1,0 +1,134 @@
+#include "core/Component.h"
+#include "graphics/Font.h"
+#include "graphics/Icon.h"
+#include "graphics/ImageList.h"
+#include "graphics/Picture.h"
+#include "streaming/ClassRegistry.h"
+#include "streaming/Published.h"
+#include "streaming/Reader.h"
+#include "streaming/Writer.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace vcl;
+
+namespace {
+
+// A component with the graphics a form stores: a font, an icon, a picture, an image list.
+class TArtwork : public TComponent {
+  VCL_CLASS(TArtwork, TComponent)
+public:
+  using TComponent::TComponent;
+  static void DeclarePublished(TPublishedTable& table) {
+    table.Property(L"Font", &TArtwork::Font, nullptr);
+    table.Property(L"Icon", &TArtwork::Icon, nullptr).Stored([](const TArtwork& a) { return !a.Icon()->Empty(); });
+    table.Property(L"Picture", &TArtwork::Picture, nullptr);
+    table.Property(L"Images", &TArtwork::Images, &TArtwork::SetImages);
+  }
+  TFont* Font() const { return font_.get(); }
+  TIcon* Icon() const { return icon_.get(); }
+  TPicture* Picture() const { return picture_.get(); }
+  TCustomImageList* Images() const { return images_; }
+  void SetImages(TCustomImageList* images) {
+    images_ = images;
+    if (images) images->FreeNotification(this);
+  }
+
+protected:
+  void Notification(TComponent* component, TOperation operation) override {
+    TComponent::Notification(component, operation);
+    if (operation == opRemove && component == images_) images_ = nullptr;
+  }
+
+private:
+  std::unique_ptr<TFont> font_ = std::make_unique<TFont>();
+  std::unique_ptr<TIcon> icon_ = std::make_unique<TIcon>();
+  std::unique_ptr<TPicture> picture_ = std::make_unique<TPicture>();
+  TCustomImageList* images_ = nullptr;
+};
+
+// A 16x16 32-bit icon with a diagonal colour ramp.
+HICON MakeRampIcon() {
+  std::vector<std::uint32_t> pixels(16 * 16);
+  for (int i = 0; i < 256; ++i) pixels[static_cast<std::size_t>(i)] = 0xFF000000u | static_cast<std::uint32_t>(i * 0x010203);
+  const std::vector<std::uint8_t> mask(16 * 16 / 8, 0);
+  HBITMAP color = ::CreateBitmap(16, 16, 1, 32, pixels.data());
+  HBITMAP maskBitmap = ::CreateBitmap(16, 16, 1, 1, mask.data());
+  ICONINFO info{TRUE, 0, 0, maskBitmap, color};
+  HICON icon = ::CreateIconIndirect(&info);
+  ::DeleteObject(color);
+  ::DeleteObject(maskBitmap);
+  return icon;
+}
+
+class GraphicsStreaming : public ::testing::Test {
+protected:
+  GraphicsStreaming() { RegisterClasses({TArtwork::StaticClass(), TImageList::StaticClass()}); }
+  ~GraphicsStreaming() override { UnregisterClasses({TArtwork::StaticClass(), TImageList::StaticClass()}); }
+};
+
+TEST_F(GraphicsStreaming, IconPictureFontAndImageListRoundTrip) {
+  TComponent form(nullptr);
+  form.SetName(L"Form1");
+  auto* art = Create<TArtwork>(&form);
+  art->SetName(L"Art");
+  art->Font()->SetName(L"MS Sans Serif");
+  art->Font()->SetHeight(-10);
+  art->Font()->SetStyle({fsBold});
+  art->Icon()->SetHandle(MakeRampIcon());
+  art->Picture()->SetGraphic(art->Icon());
+  auto* images = Create<TImageList>(&form);
+  images->SetName(L"ImageList1");
+  images->SetSize(32, 32);
+  art->SetImages(images);
+
+  const std::wstring text = WriteComponent(form);
+  EXPECT_NE(text.find(L"Font.Style = [fsBold]\n"), std::wstring::npos) << text;
+  EXPECT_NE(text.find(L"Icon.Data = {"), std::wstring::npos);
+  EXPECT_NE(text.find(L"Picture.Data = {"), std::wstring::npos);
+
+  TComponent copy(nullptr);
+  ReadRootComponent(copy, text, L"art");
+  EXPECT_EQ(WriteComponent(copy), text);
+  auto* read = static_cast<TArtwork*>(copy.FindComponent(L"Art"));
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->Font()->Height(), -10);
+  EXPECT_EQ(read->Icon()->Width(), 16);
+  ASSERT_NE(dynamic_cast<TIcon*>(read->Picture()->Graphic()), nullptr);
+  EXPECT_EQ(read->Images(), copy.FindComponent(L"ImageList1"));
+  EXPECT_EQ(read->Images()->Width(), 32);
+}
+
+TEST_F(GraphicsStreaming, EmptyGraphicsAndDefaultsAreNotStored) {
+  TComponent form(nullptr);
+  form.SetName(L"Form1");
+  auto* art = Create<TArtwork>(&form);
+  art->SetName(L"Art");
+  art->Font()->SetName(L"Arial");
+  art->Font()->SetHeight(-11);
+  const std::wstring text = WriteComponent(form);
+  EXPECT_EQ(text,
+            L"object Form1: TComponent\n"
+            L"  object Art: TArtwork\n"
+            L"    Font.Height = -11\n"
+            L"    Font.Name = 'Arial'\n"
+            L"  end\n"
+            L"end\n");
+}
+
+TEST_F(GraphicsStreaming, BadIconDataIsAFormError) {
+  TComponent form(nullptr);
+  try {
+    ReadRootComponent(form, L"object Form1: TComponent\n  object Art: TArtwork\n    Icon.Data = {00010203}\n  end\nend",
+                      L"icon");
+    FAIL() << "no error";
+  } catch (const EFormError& error) {
+    EXPECT_EQ(error.Line(), 3);
+    EXPECT_EQ(error.Column(), 17);
+  }
+  EXPECT_EQ(form.ComponentCount(), 0);
+}
+
+}  // namespace
