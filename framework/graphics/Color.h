@@ -8,6 +8,8 @@
 
 namespace vcl {
 
+struct TIdentifierMap;
+
 using TColor = std::uint32_t;
 
 inline constexpr TColor clSystemColor = 0x80000000u;
@@ -68,5 +70,8 @@ constexpr bool IsSystemColor(TColor color) noexcept { return (color & clSystemCo
 // The plain RGB value of a colour: system colours are looked up in the current scheme;
 // clNone and clDefault give black.
 COLORREF ColorToRGB(TColor color) noexcept;
+
+// The colour names a form stores instead of numbers (Color = clBtnFace).
+const TIdentifierMap& ColorIdentifiers();
 
 }  // namespace vcl

@@ -106,7 +106,7 @@ const TEnumInfo fontStyleNames{L"TFontStyle", {L"fsBold", L"fsItalic", L"fsUnder
 
 void TFont::DeclarePublished(TPublishedTable& table) {
   table.Property(L"Charset", &TFont::Charset, &TFont::SetCharset).Default(TFontCharset{DEFAULT_CHARSET});
-  table.Property(L"Color", &TFont::Color, &TFont::SetColor).Default(clWindowText);
+  table.Property(L"Color", &TFont::Color, &TFont::SetColor).Default(clWindowText).Identifiers(ColorIdentifiers());
   table.Property(L"Height", &TFont::Height, &TFont::SetHeight);
   table.Property(L"Name", &TFont::Name, &TFont::SetName);
   table.Property(L"Style", &TFont::Style, &TFont::SetStyle, fontStyleNames).Default(TFontStyles{});

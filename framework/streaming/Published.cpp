@@ -30,6 +30,21 @@ bool SameValue(const TValue& a, const TValue& b) {
 
 }  // namespace
 
+const std::wstring* TIdentifierMap::NameOf(long long value) const noexcept {
+  for (const auto& [name, named] : entries)
+    if (named == value) return &name;
+  return nullptr;
+}
+
+bool TIdentifierMap::ValueOf(std::wstring_view name, long long& value) const noexcept {
+  for (const auto& [candidate, named] : entries)
+    if (ClassNameIs(candidate, name)) {
+      value = named;
+      return true;
+    }
+  return false;
+}
+
 bool TPropertyInfo::IsStored(const TObject& object) const {
   switch (stored_) {
     case TStoredRule::srNever: return false;

@@ -38,7 +38,8 @@
 //
 // The kind follows the getter's type:
 //   bool                      Boolean       Active = True
-//   integral                  Integer       Max = 100, Color = $00FF00 (range of the type)
+//   integral                  Integer       Max = 100, Color = $00FF00 (range of the type);
+//                                           Color = clBtnFace with .Identifiers(names)
 //   enum + TEnumInfo          Enumeration   Kind = gkPie
 //   TEnumSet<E> + TEnumInfo   Set           Options = [goBorder, goText]
 //   std::wstring              String        Hint = 'It''s'#13#10'two lines'
@@ -75,6 +76,7 @@
 #include <type_traits>
 #include <typeinfo>
 #include <utility>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -86,6 +88,15 @@ struct TEnumInfo {
   std::vector<std::wstring> names;
   // The ordinal of a name, letter case aside; -1 when there is none.
   int Ordinal(std::wstring_view name) const noexcept;
+};
+
+// Names for particular values of an integer property, as colours have (Color = clBtnFace).
+struct TIdentifierMap {
+  std::vector<std::pair<std::wstring, long long>> entries;
+  // Null when the value has no name.
+  const std::wstring* NameOf(long long value) const noexcept;
+  // Letter case aside; false when there is no such name.
+  bool ValueOf(std::wstring_view name, long long& value) const noexcept;
 };
 
 enum class TPropertyKind {
@@ -112,6 +123,8 @@ public:
   // Integer properties: the range of the getter's type.
   long long Min() const noexcept { return min_; }
   long long Max() const noexcept { return max_; }
+  // Integer properties: names for some values; null when there are none.
+  const TIdentifierMap* Identifiers() const noexcept { return identifiers_; }
   // Event properties: the handler signature, void(Args...).
   const std::type_info* EventSignature() const noexcept { return signature_; }
   bool Writable() const noexcept { return static_cast<bool>(set_); }
@@ -132,6 +145,7 @@ private:
   TClass objectClass_ = nullptr;
   long long min_ = 0;
   long long max_ = 0;
+  const TIdentifierMap* identifiers_ = nullptr;
   const std::type_info* signature_ = nullptr;
   std::function<TValue(const TObject&)> get_;
   std::function<void(TObject&, const TValue&)> set_;
@@ -254,6 +268,11 @@ public:
     info_.storedWhen_ = [predicate](const TObject& object) {
       return static_cast<bool>(std::invoke(predicate, static_cast<const C&>(object)));
     };
+    return *this;
+  }
+  // An integer property whose values may be stored by these names.
+  TPropertyDeclaration& Identifiers(const TIdentifierMap& names) {
+    info_.identifiers_ = &names;
     return *this;
   }
   // Never stored (read if present).

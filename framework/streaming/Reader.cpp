@@ -140,13 +140,17 @@ private:
 
   void SetProperty(TObject& target, const TPropertyInfo& info, const TValueNode& value) {
     switch (info.Kind()) {
-      case pkInteger:
-        Expect(value, vtInteger, L"an integer");
-        if (value.integer < info.Min() || value.integer > info.Max())
+      case pkInteger: {
+        long long number = value.integer;
+        const bool named = value.type == vtIdentifier && info.Identifiers() &&
+                           info.Identifiers()->ValueOf(value.text, number);
+        if (!named) Expect(value, vtInteger, info.Identifiers() ? L"an integer or a name of a value" : L"an integer");
+        if (number < info.Min() || number > info.Max())
           Fail(value.position, L"Number out of range: expected " + std::to_wstring(info.Min()) + L" to " +
                                    std::to_wstring(info.Max()));
-        Set(target, info, value, value.integer);
+        Set(target, info, value, number);
         break;
+      }
       case pkBoolean:
         if (value.type != vtIdentifier || (!ClassNameIs(value.text, L"True") && !ClassNameIs(value.text, L"False")))
           Fail(value.position, L"Expected True or False");

@@ -51,6 +51,10 @@ private:
       case pkInteger:
         node.type = vtInteger;
         node.integer = std::get<long long>(value);
+        if (const std::wstring* name = info.Identifiers() ? info.Identifiers()->NameOf(node.integer) : nullptr) {
+          node.type = vtIdentifier;
+          node.text = *name;
+        }
         return true;
       case pkBoolean:
         node.type = vtIdentifier;

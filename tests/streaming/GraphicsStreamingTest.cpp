@@ -118,6 +118,28 @@ TEST_F(GraphicsStreaming, EmptyGraphicsAndDefaultsAreNotStored) {
             L"end\n");
 }
 
+TEST_F(GraphicsStreaming, ColoursAreStoredByNameWhenTheyHaveOne) {
+  struct Case {
+    TColor color;
+    const wchar_t* stored;
+  };
+  const Case cases[] = {{clRed, L"clRed"}, {clBtnFace, L"clBtnFace"}, {0x123456, L"1193046"}};
+  for (const Case& c : cases) {
+    TComponent form(nullptr);
+    auto* art = Create<TArtwork>(&form);
+    art->SetName(L"Art");
+    art->Font()->SetColor(c.color);
+    const std::wstring text = WriteComponent(form);
+    EXPECT_NE(text.find(L"Font.Color = " + std::wstring(c.stored) + L"\n"), std::wstring::npos) << text;
+    TComponent copy(nullptr);
+    ReadRootComponent(copy, text, L"colour");
+    EXPECT_EQ(static_cast<TArtwork*>(copy.FindComponent(L"Art"))->Font()->Color(), c.color);
+  }
+  TComponent form(nullptr);
+  EXPECT_THROW(ReadRootComponent(form, L"object A: TComponent object Art: TArtwork Font.Color = clNoSuch end end", L"x"),
+               EFormError);
+}
+
 TEST_F(GraphicsStreaming, BadIconDataIsAFormError) {
   TComponent form(nullptr);
   try {
