@@ -43,10 +43,28 @@ public:
     if (depth_ == 0) Tidy();
   }
 
+  // The hook is going away in the middle of one of its messages: forget it entirely.
+  void Forget(TWindowHook* hook) noexcept {
+    for (TLink& link : links_)
+      if (link.hook == hook) link = {nullptr, false};
+  }
+
   LRESULT CallAfter(TWindowHook* hook, UINT message, WPARAM wParam, LPARAM lParam) {
+    // Entered from a handler or from Perform: no link may be erased until the call is over.
+    ++depth_;
+    struct TLeave {
+      TWindowChain* chain;
+      ~TLeave() {
+        if (--chain->depth_ == 0) chain->Tidy();
+      }
+    } leave{this};
+    std::size_t end = links_.size();
     for (std::size_t i = links_.size(); i-- > 0;)
-      if (links_[i].hook == hook) return Deliver(i, message, wParam, lParam);
-    return Deliver(links_.size(), message, wParam, lParam);
+      if (links_[i].hook == hook) {
+        end = i;
+        break;
+      }
+    return Deliver(end, message, wParam, lParam);
   }
 
 private:
@@ -86,10 +104,13 @@ private:
       TWindowChain* outerCall = hook->callingChain_;
       hook->callingChain_ = this;
       struct TRestore {
-        TWindowHook* hook;
+        TWindowChain* chain;
+        std::size_t index;
         TWindowChain* outer;
-        ~TRestore() { hook->callingChain_ = outer; }
-      } restore{hook, outerCall};
+        ~TRestore() {
+          if (TWindowHook* still = chain->links_[index].hook) still->callingChain_ = outer;
+        }
+      } restore{this, i, outerCall};
       return hook->handler_(message, wParam, lParam);
     }
     return CallWindowProcW(original_, window_, message, wParam, lParam);
@@ -97,7 +118,7 @@ private:
 
   void DropAll() noexcept {
     for (TLink& link : links_) {
-      if (link.live && link.hook->chain_ == this) link.hook->chain_ = nullptr;
+      if (link.live && link.hook && link.hook->chain_ == this) link.hook->chain_ = nullptr;
       link.live = false;
     }
   }
@@ -123,6 +144,12 @@ private:
   std::vector<TLink> links_;
   int depth_ = 0;
 };
+
+TWindowHook::~TWindowHook() {
+  if (callingChain_) callingChain_->Forget(this);
+  if (callingChain_ == chain_) chain_ = nullptr;
+  Remove();
+}
 
 void TWindowHook::Install(HWND window) {
   if (chain_ && chain_->Window() == window) return;

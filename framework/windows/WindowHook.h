@@ -35,7 +35,8 @@ public:
 
   TWindowHook() = default;
   explicit TWindowHook(THandler handler) : handler_(std::move(handler)) {}
-  ~TWindowHook() { Remove(); }
+  // A hook may be destroyed inside its own handler (a form freeing itself on a message).
+  ~TWindowHook();
   TWindowHook(const TWindowHook&) = delete;
   TWindowHook& operator=(const TWindowHook&) = delete;
 

@@ -1,0 +1,177 @@
+#include "controls/Control.h"
+
+#include "controls/WinControl.h"
+#include "core/Exceptions.h"
+
+#include <windowsx.h>
+
+namespace vcl {
+
+TControl::TControl(TComponent* owner) : TComponent(owner), font_(std::make_unique<TFont>()) {
+  font_->SetOnChange([this](TObject*) { FontChangedByUser(); });
+}
+
+TControl::~TControl() {
+  Destroying();
+  font_->SetOnChange(nullptr);
+  if (parent_) parent_->RemoveControl(this);
+}
+
+RECT TControl::ClientRect() const { return {0, 0, width_, height_}; }
+
+POINT TControl::ClientToScreen(POINT point) const {
+  const POINT inParent{point.x + left_, point.y + top_};
+  return parent_ ? parent_->ClientToScreen(inParent) : inParent;
+}
+
+POINT TControl::ScreenToClient(POINT point) const {
+  const POINT inParent = parent_ ? parent_->ScreenToClient(point) : point;
+  return {inParent.x - left_, inParent.y - top_};
+}
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+  if (left == left_ && top == top_ && width == width_ && height == height_) return;
+  const RECT previous = BoundsRect();
+  left_ = left;
+  top_ = top;
+  width_ = width;
+  height_ = height;
+  BoundsChanged(previous);
+  RequestAlign();
+}
+
+void TControl::UpdateBoundsFromWindow(int left, int top, int width, int height) {
+  left_ = left;
+  top_ = top;
+  width_ = width;
+  height_ = height;
+}
+
+void TControl::BoundsChanged(const RECT& previous) {
+  if (!parent_ || !parent_->HandleAllocated() || !visible_) return;
+  InvalidateRect(parent_->Handle(), &previous, TRUE);
+  Invalidate();
+}
+
+void TControl::RequestAlign() {
+  if (parent_ && align_ != alNone) parent_->AlignControls();
+}
+
+void TControl::SetVisible(bool visible) {
+  if (visible == visible_) return;
+  if (!visible) Invalidate();  // the parent repaints the place the control leaves
+  visible_ = visible;
+  VisibleChanged();
+}
+
+void TControl::VisibleChanged() {
+  Invalidate();
+  RequestAlign();
+}
+
+void TControl::SetParent(TWinControl* parent) {
+  if (parent == parent_) return;
+  if (parent == this) throw EComponentError(L"A control cannot be its own parent");
+  if (parent_) {
+    Invalidate();
+    parent_->RemoveControl(this);
+  }
+  parent_ = parent;
+  if (!parent_) return;
+  parent_->InsertControl(this);
+  ParentFontChanged();
+  ParentColorChanged();
+  RequestAlign();
+  Invalidate();
+}
+
+void TControl::SetAlign(TAlign align) {
+  if (align == align_) return;
+  align_ = align;
+  if (parent_) parent_->AlignControls();
+}
+
+void TControl::SetText(const std::wstring& text) {
+  if (text == GetText()) return;
+  text_ = text;
+  TextChanged();
+}
+
+void TControl::SetParentFont(bool parentFont) {
+  if (parentFont == parentFont_) return;
+  parentFont_ = parentFont;
+  ParentFontChanged();
+}
+
+void TControl::ParentFontChanged() {
+  if (!parentFont_ || !parent_) return;
+  followingParent_ = true;
+  struct TRestore {
+    bool& flag;
+    ~TRestore() { flag = false; }
+  } restore{followingParent_};
+  font_->Assign(parent_->Font());
+}
+
+void TControl::FontChangedByUser() {
+  // A font set on the control itself stops it following its parent's font.
+  if (!followingParent_) parentFont_ = false;
+  FontChanged();
+}
+
+void TControl::SetColor(TColor color) {
+  parentColor_ = false;
+  if (color == color_) return;
+  color_ = color;
+  ColorChanged();
+}
+
+void TControl::SetParentColor(bool parentColor) {
+  if (parentColor == parentColor_) return;
+  parentColor_ = parentColor;
+  ParentColorChanged();
+}
+
+void TControl::ParentColorChanged() {
+  if (!parentColor_ || !parent_ || parent_->Color() == color_) return;
+  color_ = parent_->Color();
+  ColorChanged();
+}
+
+void TControl::Invalidate() {
+  if (!visible_ || !parent_ || !parent_->HandleAllocated()) return;
+  const RECT bounds = BoundsRect();
+  InvalidateRect(parent_->Handle(), &bounds, TRUE);
+}
+
+void TControl::Repaint() {
+  Invalidate();
+  if (parent_ && parent_->HandleAllocated()) UpdateWindow(parent_->Handle());
+}
+
+LRESULT TControl::Perform(UINT message, WPARAM wParam, LPARAM lParam) {
+  TMessage m{message, wParam, lParam, 0};
+  WndProc(m);
+  return m.Result;
+}
+
+void TControl::WndProc(TMessage& message) {
+  switch (message.Msg) {
+    case WM_LBUTTONDOWN:
+      state_.Include(csLButtonDown);
+      break;
+    case WM_LBUTTONUP:
+      if (state_.Contains(csLButtonDown)) {
+        state_.Exclude(csLButtonDown);
+        const POINT at{GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam)};
+        const RECT client = ClientRect();
+        if (clickOnMouseUp_ && PtInRect(&client, at)) Click();
+      }
+      break;
+    default:
+      break;
+  }
+  DefaultHandler(message);
+}
+
+}  // namespace vcl

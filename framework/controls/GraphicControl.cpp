@@ -1,0 +1,25 @@
+#include "controls/GraphicControl.h"
+
+namespace vcl {
+
+TGraphicControl::TGraphicControl(TComponent* owner)
+    : TControl(owner), canvas_(std::make_unique<TCanvas>()) {}
+
+TGraphicControl::~TGraphicControl() = default;
+
+void TGraphicControl::WndProc(TMessage& message) {
+  if (message.Msg == WM_PAINT && message.WParam) {
+    canvas_->SetHandle(reinterpret_cast<HDC>(message.WParam));
+    struct TDetach {
+      TCanvas* canvas;
+      ~TDetach() { canvas->SetHandle(nullptr); }
+    } detach{canvas_.get()};
+    canvas_->SetFont(Font());
+    Paint();
+    message.Result = 0;
+    return;
+  }
+  TControl::WndProc(message);
+}
+
+}  // namespace vcl

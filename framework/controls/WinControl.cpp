@@ -1,0 +1,431 @@
+#include "controls/WinControl.h"
+
+#include "controls/WindowOrg.h"
+#include "core/Exceptions.h"
+#include "windows/ExceptionBoundary.h"
+
+#include <windowsx.h>
+
+#include <algorithm>
+#include <map>
+
+namespace vcl {
+
+namespace {
+
+HINSTANCE Instance() { return GetModuleHandleW(nullptr); }
+
+bool IsMouseMessage(UINT message) { return message >= WM_MOUSEFIRST && message <= WM_MBUTTONDBLCLK; }
+
+}  // namespace
+
+TWinControl::TWinControl(TComponent* owner) : TControl(owner), brush_(std::make_unique<TBrush>()) {
+  brush_->SetColor(Color());
+  hook_.SetHandler([this](UINT message, WPARAM wParam, LPARAM lParam) {
+    // The window is ours from its first message on, before CreateWindowEx returns.
+    if (!window_ && ControlState().Contains(csCreating)) window_.Reset(hook_.Window());
+    TMessage m{message, wParam, lParam, 0};
+    WndProc(m);
+    return m.Result;
+  });
+}
+
+TWinControl::~TWinControl() {
+  Destroying();
+  // Children go with their parent, the last one first; each leaves the list as it goes.
+  while (!controls_.empty()) Free(controls_.back());
+  DestroyHandle();
+}
+
+HWND TWinControl::Handle() {
+  if (!window_) CreateWnd();
+  return window_.Get();
+}
+
+void TWinControl::DestroyHandle() {
+  if (!window_) return;
+  window_.Reset();
+}
+
+TControl* TWinControl::Controls(int index) const {
+  if (index < 0 || index >= ControlCount()) ListIndexError(index);
+  return controls_[static_cast<std::size_t>(index)];
+}
+
+TControl* TWinControl::FindChildControl(HWND window) const {
+  for (TControl* control : controls_) {
+    auto* windowed = dynamic_cast<TWinControl*>(control);
+    if (windowed && windowed->window_.Get() == window) return control;
+  }
+  return nullptr;
+}
+
+void TWinControl::InsertControl(TControl* control) { controls_.push_back(control); }
+
+void TWinControl::RemoveControl(TControl* control) {
+  std::erase(controls_, control);
+  if (mouseControl_ == control) mouseControl_ = nullptr;
+}
+
+void TWinControl::CreateParams(TCreateParams& params) {
+  params.Caption = TControl::GetText();
+  params.Style = WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
+  if (Visible()) params.Style |= WS_VISIBLE;
+  params.X = Left();
+  params.Y = Top();
+  params.Width = Width();
+  params.Height = Height();
+  params.WinClassName = ClassName();
+}
+
+WNDPROC TWinControl::RegisterWindowClass(const TCreateParams& params) {
+  // The procedure each framework class chains to, recorded when the class is registered.
+  static std::map<std::wstring, WNDPROC> classProcs;
+  if (auto found = classProcs.find(params.WinClassName); found != classProcs.end()) return found->second;
+
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  WNDPROC classProc = &DefWindowProcW;
+  if (!params.BaseClassName.empty()) {
+    if (!GetClassInfoExW(nullptr, params.BaseClassName.c_str(), &wc))
+      throw Exception(L"The window class " + params.BaseClassName + L" does not exist");
+    classProc = wc.lpfnWndProc;
+  } else {
+    wc.style = params.ClassStyle;
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  }
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = &CreationWindowProc;
+  wc.hInstance = Instance();
+  wc.lpszClassName = params.WinClassName.c_str();
+  wc.lpszMenuName = nullptr;
+  if (!RegisterClassExW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+    throw Exception(L"Cannot register the window class " + params.WinClassName + L": " +
+                    SysErrorMessage(GetLastError()));
+  classProcs.emplace(params.WinClassName, classProc);
+  return classProc;
+}
+
+void TWinControl::CreateWnd() {
+  TCreateParams params;
+  CreateParams(params);
+  if (params.Style & WS_CHILD) {
+    if (!Parent()) throw Exception(L"Control '" + Name() + L"' has no parent window");
+    params.WndParent = Parent()->Handle();
+  }
+  const WNDPROC classProc = RegisterWindowClass(params);
+
+  TControlState state = ControlState();
+  state.Include(csCreating);
+  SetControlState(state);
+  struct TEndCreating {
+    TWinControl* control;
+    ~TEndCreating() {
+      TControlState s = control->ControlState();
+      s.Exclude(csCreating);
+      control->SetControlState(s);
+    }
+  } endCreating{this};
+
+  HWND created;
+  {
+    TCreationHook creation(hook_, classProc);
+    TExceptionCapture capture;
+    created = CreateWindowExW(params.ExStyle, params.WinClassName.c_str(), params.Caption.c_str(), params.Style,
+                              params.X, params.Y, params.Width, params.Height, params.WndParent, nullptr,
+                              Instance(), nullptr);
+    if (capture.Captured()) {
+      window_.Reset();
+      if (created && IsWindow(created)) DestroyWindow(created);
+      capture.Rethrow();
+    }
+  }
+  if (!created) throw Exception(L"Cannot create the window of " + ClassName() + L": " + SysErrorMessage(GetLastError()));
+  if (window_.Get() != created) window_.Reset(created);  // normally taken at the first message
+
+  SendMessageW(created, WM_SETFONT, reinterpret_cast<WPARAM>(Font()->Handle()), FALSE);
+  for (TControl* control : controls_)
+    if (auto* windowed = dynamic_cast<TWinControl*>(control)) windowed->HandleNeeded();
+  CreateHandleDone();
+  AlignControls();
+}
+
+void TWinControl::DefaultHandler(TMessage& message) {
+  message.Result = hook_.CallNext(message.Msg, message.WParam, message.LParam);
+}
+
+void TWinControl::WndProc(TMessage& message) {
+  switch (message.Msg) {
+    case WM_PAINT:
+      if (!ControlState().Contains(csCustomPaint) && controls_.empty()) break;
+      PaintHandler(message);
+      return;
+    case WM_ERASEBKGND:
+      EraseBackground(message);
+      return;
+    case WM_WINDOWPOSCHANGED:
+      HandleWindowPosChanged(*reinterpret_cast<const WINDOWPOS*>(message.LParam));
+      break;
+    case WM_SIZE:
+      AlignControls();
+      break;
+    case WM_COMMAND:
+      if (message.LParam && FindChildControl(reinterpret_cast<HWND>(message.LParam))) {
+        ReflectCommand(message);
+        return;
+      }
+      break;
+    case WM_NCDESTROY:
+      TControl::WndProc(message);
+      (void)window_.Detach();  // the window is gone
+      return;
+    default:
+      if (IsMouseMessage(message.Msg) && RouteMouseToChild(message)) return;
+      break;
+  }
+  TControl::WndProc(message);
+}
+
+void TWinControl::ReflectCommand(TMessage& message) {
+  TControl* child = FindChildControl(reinterpret_cast<HWND>(message.LParam));
+  message.Result = child->Perform(CN_COMMAND, message.WParam, message.LParam);
+}
+
+bool TWinControl::RouteMouseToChild(TMessage& message) {
+  POINT at{GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam)};
+  TControl* target = mouseControl_;
+  if (!target) {
+    for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
+      TControl* control = *it;
+      const RECT bounds = control->BoundsRect();
+      if (!dynamic_cast<TWinControl*>(control) && control->Visible() && PtInRect(&bounds, at)) {
+        target = control;
+        break;
+      }
+    }
+  }
+  if (!target) return false;
+  if (message.Msg == WM_LBUTTONDOWN) {
+    mouseControl_ = target;
+    SetCapture(window_.Get());
+  }
+  const LPARAM inChild = MAKELPARAM(at.x - target->Left(), at.y - target->Top());
+  message.Result = target->Perform(message.Msg, message.WParam, inChild);
+  if (message.Msg == WM_LBUTTONUP && mouseControl_) {
+    mouseControl_ = nullptr;
+    ReleaseCapture();
+  }
+  return true;
+}
+
+void TWinControl::EraseBackground(TMessage& message) {
+  const RECT client = ClientRect();
+  FillRect(reinterpret_cast<HDC>(message.WParam), &client, brush_->Handle());
+  message.Result = 1;
+}
+
+void TWinControl::PaintHandler(TMessage& message) {
+  HDC dc = reinterpret_cast<HDC>(message.WParam);
+  PAINTSTRUCT paint{};
+  struct TEndPaint {
+    HWND window;
+    PAINTSTRUCT* paint;
+    ~TEndPaint() {
+      if (window) EndPaint(window, paint);
+    }
+  } endPaint{nullptr, &paint};
+  if (!dc) {
+    dc = BeginPaint(window_.Get(), &paint);
+    endPaint.window = window_.Get();
+  }
+  const int saved = SaveDC(dc);
+  try {
+    PaintWindow(dc);
+  } catch (...) {
+    RestoreDC(dc, saved);
+    throw;
+  }
+  RestoreDC(dc, saved);
+  PaintControls(dc);
+  message.Result = 0;
+}
+
+void TWinControl::PaintWindow(HDC dc) {
+  TMessage m{WM_PAINT, reinterpret_cast<WPARAM>(dc), 0, 0};
+  DefaultHandler(m);
+}
+
+void TWinControl::PaintControls(HDC dc) {
+  const bool copy = ControlState().Contains(csPaintCopy);
+  for (std::size_t i = 0; i < controls_.size(); ++i) {
+    TControl* control = controls_[i];
+    if (dynamic_cast<TWinControl*>(control) || !control->Visible()) continue;
+    const RECT bounds = control->BoundsRect();
+    if (!RectVisible(dc, &bounds)) continue;
+
+    // The child draws at its own (0, 0), clipped to itself; DC and state go back afterwards.
+    struct TChildPaint {
+      HDC dc;
+      int saved;
+      TControl* control;
+      bool copy;
+      ~TChildPaint() {
+        if (copy) {
+          TControlState state = control->ControlState();
+          state.Exclude(csPaintCopy);
+          control->SetControlState(state);
+        }
+        RestoreDC(dc, saved);
+      }
+    } childPaint{dc, SaveDC(dc), control, copy};
+    MoveWindowOrg(dc, bounds.left, bounds.top);
+    IntersectClipRect(dc, 0, 0, control->Width(), control->Height());
+    if (copy) {
+      TControlState state = control->ControlState();
+      state.Include(csPaintCopy);
+      control->SetControlState(state);
+    }
+    control->Perform(WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
+  }
+}
+
+void TWinControl::HandleWindowPosChanged(const WINDOWPOS& position) {
+  if ((position.flags & SWP_NOSIZE) && (position.flags & SWP_NOMOVE)) return;
+  RECT r{};
+  GetWindowRect(window_.Get(), &r);
+  if (GetWindowLongPtrW(window_.Get(), GWL_STYLE) & WS_CHILD)
+    MapWindowPoints(nullptr, GetParent(window_.Get()), reinterpret_cast<POINT*>(&r), 2);
+  UpdateBoundsFromWindow(r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
+
+RECT TWinControl::ClientRect() const {
+  RECT r{};
+  if (window_) {
+    GetClientRect(window_.Get(), &r);
+    return r;
+  }
+  // No window yet: the outer size less the frame the window will have.
+  TCreateParams params;
+  const_cast<TWinControl*>(this)->CreateParams(params);
+  RECT frame{};
+  AdjustWindowRectEx(&frame, params.Style, FALSE, params.ExStyle);
+  return {0, 0, std::max(0L, Width() - (frame.right - frame.left)), std::max(0L, Height() - (frame.bottom - frame.top))};
+}
+
+void TWinControl::SetClientWidth(int width) { SetWidth(Width() - ClientWidth() + width); }
+
+void TWinControl::SetClientHeight(int height) { SetHeight(Height() - ClientHeight() + height); }
+
+POINT TWinControl::ClientToScreen(POINT point) const {
+  if (!window_) return TControl::ClientToScreen(point);
+  ::ClientToScreen(window_.Get(), &point);
+  return point;
+}
+
+POINT TWinControl::ScreenToClient(POINT point) const {
+  if (!window_) return TControl::ScreenToClient(point);
+  ::ScreenToClient(window_.Get(), &point);
+  return point;
+}
+
+void TWinControl::SetParent(TWinControl* parent) {
+  if (parent == Parent()) return;
+  TControl::SetParent(parent);
+  if (window_) {
+    if (!parent)
+      DestroyHandle();
+    else
+      ::SetParent(window_.Get(), parent->Handle());
+  } else if (parent && parent->HandleAllocated()) {
+    HandleNeeded();
+  }
+}
+
+void TWinControl::Invalidate() {
+  if (window_) InvalidateRect(window_.Get(), nullptr, TRUE);
+}
+
+void TWinControl::Repaint() {
+  Invalidate();
+  if (window_) UpdateWindow(window_.Get());
+}
+
+void TWinControl::AlignControls() {
+  if (aligning_) return;
+  aligning_ = true;
+  struct TDone {
+    bool& flag;
+    ~TDone() { flag = false; }
+  } done{aligning_};
+
+  RECT rest = ClientRect();
+  auto placeAll = [&](TAlign align, auto before, auto place) {
+    std::vector<TControl*> aligned;
+    for (TControl* control : controls_)
+      if (control->Align() == align && control->Visible()) aligned.push_back(control);
+    std::stable_sort(aligned.begin(), aligned.end(), before);
+    for (TControl* control : aligned) place(control);
+  };
+  auto width = [&] { return std::max(0L, rest.right - rest.left); };
+  auto height = [&] { return std::max(0L, rest.bottom - rest.top); };
+
+  placeAll(alTop, [](TControl* a, TControl* b) { return a->Top() < b->Top(); }, [&](TControl* c) {
+    c->SetBounds(rest.left, rest.top, width(), c->Height());
+    rest.top += c->Height();
+  });
+  placeAll(alBottom, [](TControl* a, TControl* b) { return a->Top() + a->Height() > b->Top() + b->Height(); },
+           [&](TControl* c) {
+             c->SetBounds(rest.left, rest.bottom - c->Height(), width(), c->Height());
+             rest.bottom -= c->Height();
+           });
+  placeAll(alLeft, [](TControl* a, TControl* b) { return a->Left() < b->Left(); }, [&](TControl* c) {
+    c->SetBounds(rest.left, rest.top, c->Width(), height());
+    rest.left += c->Width();
+  });
+  placeAll(alRight, [](TControl* a, TControl* b) { return a->Left() + a->Width() > b->Left() + b->Width(); },
+           [&](TControl* c) {
+             c->SetBounds(rest.right - c->Width(), rest.top, c->Width(), height());
+             rest.right -= c->Width();
+           });
+  placeAll(alClient, [](TControl*, TControl*) { return false; },
+           [&](TControl* c) { c->SetBounds(rest.left, rest.top, width(), height()); });
+}
+
+std::wstring TWinControl::GetText() const {
+  if (!window_) return TControl::GetText();
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window_.Get())) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextW(window_.Get(), text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+void TWinControl::TextChanged() {
+  if (window_) SetWindowTextW(window_.Get(), TControl::GetText().c_str());
+  TControl::TextChanged();
+}
+
+void TWinControl::FontChanged() {
+  if (window_) SendMessageW(window_.Get(), WM_SETFONT, reinterpret_cast<WPARAM>(Font()->Handle()), TRUE);
+  TControl::FontChanged();
+  for (TControl* control : controls_) control->ParentFontChanged();
+}
+
+void TWinControl::ColorChanged() {
+  brush_->SetColor(Color());
+  TControl::ColorChanged();
+  for (TControl* control : controls_) control->ParentColorChanged();
+}
+
+void TWinControl::VisibleChanged() {
+  if (window_) ShowWindow(window_.Get(), Visible() ? SW_SHOWNA : SW_HIDE);
+  TControl::VisibleChanged();
+}
+
+void TWinControl::BoundsChanged(const RECT& previous) {
+  if (window_) {
+    SetWindowPos(window_.Get(), nullptr, Left(), Top(), Width(), Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+    return;  // WM_SIZE realigns the children
+  }
+  if (previous.right - previous.left != Width() || previous.bottom - previous.top != Height()) AlignControls();
+}
+
+}  // namespace vcl

@@ -1,0 +1,109 @@
+#pragma once
+// TWinControl: a control with a window of its own. The window is made on the first read of
+// Handle (the parent's first), and the control's WndProc takes its messages through a window
+// hook. It parents other controls: windowed ones get child windows, the others it paints itself.
+
+#include "controls/Control.h"
+#include "graphics/Brush.h"
+#include "windows/WindowHandle.h"
+#include "windows/WindowHook.h"
+
+#include <vector>
+
+namespace vcl {
+
+// What CreateWindowEx is called with. WinClassName is the framework's window class; with a
+// BaseClassName (a system class such as L"BUTTON") it is registered as a copy of that class.
+struct TCreateParams {
+  std::wstring Caption;
+  DWORD Style = 0;
+  DWORD ExStyle = 0;
+  int X = 0;
+  int Y = 0;
+  int Width = 0;
+  int Height = 0;
+  HWND WndParent = nullptr;
+  std::wstring WinClassName;
+  std::wstring BaseClassName;
+  UINT ClassStyle = CS_DBLCLKS;
+};
+
+class TWinControl : public TControl {
+  VCL_CLASS(TWinControl, TControl)
+public:
+  explicit TWinControl(TComponent* owner);
+  ~TWinControl() override;
+
+  // The window, made now if it does not exist yet.
+  HWND Handle();
+  bool HandleAllocated() const noexcept { return static_cast<bool>(window_); }
+  void HandleNeeded() { Handle(); }
+  void DestroyHandle();
+
+  int ControlCount() const noexcept { return static_cast<int>(controls_.size()); }
+  TControl* Controls(int index) const;
+  // The windowed child whose window that is, or null.
+  TControl* FindChildControl(HWND window) const;
+
+  RECT ClientRect() const override;
+  void SetClientWidth(int width) override;
+  void SetClientHeight(int height) override;
+  POINT ClientToScreen(POINT point) const override;
+  POINT ScreenToClient(POINT point) const override;
+
+  void SetParent(TWinControl* parent) override;
+  void Invalidate() override;
+  void Repaint() override;
+
+  // Places the aligned children inside the client area: top, bottom, left, right, then client.
+  void AlignControls();
+
+  void WndProc(TMessage& message) override;
+
+  // Paints the window's own content into a DC (the window's original painting).
+  virtual void PaintWindow(HDC dc);
+  // Paints the non-windowed children into a DC, each at its place.
+  void PaintControls(HDC dc);
+
+protected:
+  friend class TControl;
+  void InsertControl(TControl* control);
+  void RemoveControl(TControl* control);
+
+  virtual void CreateParams(TCreateParams& params);
+  virtual void CreateWnd();
+  // Called once the window exists (and its windowed children are being made).
+  virtual void CreateHandleDone() {}
+
+  void DefaultHandler(TMessage& message) override;
+  std::wstring GetText() const override;
+  void TextChanged() override;
+  void FontChanged() override;
+  void ColorChanged() override;
+  void VisibleChanged() override;
+  void BoundsChanged(const RECT& previous) override;
+  // The DC a WM_PAINT without one paints into: the paint of the window on screen.
+  void PaintHandler(TMessage& message);
+  TBrush* Brush() const noexcept { return brush_.get(); }
+
+private:
+  void HandleWindowPosChanged(const WINDOWPOS& position);
+  bool RouteMouseToChild(TMessage& message);
+  void EraseBackground(TMessage& message);
+  void ReflectCommand(TMessage& message);
+  static WNDPROC RegisterWindowClass(const TCreateParams& params);
+
+  TOwnedWindow window_;
+  TWindowHook hook_;
+  std::vector<TControl*> controls_;
+  std::unique_ptr<TBrush> brush_;
+  TControl* mouseControl_ = nullptr;
+  bool aligning_ = false;
+};
+
+// A command a child's window sends its parent, handed back to the child: a button's click
+// comes to the button object as CN_COMMAND with the parent's WM_COMMAND arguments.
+inline constexpr UINT CN_BASE = 0xBC00;
+inline constexpr UINT CN_COMMAND = CN_BASE + WM_COMMAND;
+
+}  // namespace vcl

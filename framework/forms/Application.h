@@ -1,0 +1,90 @@
+#pragma once
+// TApplication: the process's hidden application window (it carries the taskbar button until a
+// component moves it), the forms, the message loop and the handler of exceptions that reach a
+// window procedure. FormsUnit (forms/Forms.h) makes the one instance, `Application`.
+
+#include "core/Component.h"
+#include "core/Event.h"
+#include "core/Exceptions.h"
+#include "windows/WindowHandle.h"
+#include "windows/WindowHook.h"
+
+#include <exception>
+#include <memory>
+#include <string>
+
+namespace vcl {
+
+class TCustomForm;
+class TIcon;
+
+using TExceptionEvent = TEvent<void(TObject* Sender, const Exception& E)>;
+
+// Reads the stored properties of a newly constructed form (the streaming layer installs one).
+using TFormReader = void (*)(TCustomForm& form);
+void SetFormReader(TFormReader reader) noexcept;
+
+class TApplication : public TComponent {
+  VCL_CLASS(TApplication, TComponent)
+public:
+  explicit TApplication(TComponent* owner);
+  ~TApplication() override;
+
+  // The hidden application window; it exists from construction on.
+  HWND Handle() const noexcept { return window_.Get(); }
+
+  const std::wstring& Title() const noexcept { return title_; }
+  void SetTitle(const std::wstring& title);
+  // By default the executable's main icon.
+  TIcon* Icon() const noexcept { return icon_.get(); }
+  void SetIcon(const TIcon* icon);
+
+  // The first form made by CreateForm; null before that.
+  TCustomForm* MainForm() const noexcept { return mainForm_; }
+
+  void Initialize();
+  // Makes a form owned by the application: construction (and reading its stored form), then
+  // OnCreate; the first one becomes the main form.
+  template <class T>
+  T* CreateForm() {
+    return static_cast<T*>(CreateForm(T::StaticClass()));
+  }
+  TCustomForm* CreateForm(TClass formClass);
+
+  // Shows the main form and handles messages until Terminate (the main form's closing).
+  void Run();
+  void Terminate();
+  bool Terminated() const noexcept { return terminated_; }
+  // Handles every message waiting, then returns.
+  void ProcessMessages();
+  // Handles one message, waiting for one if none is there.
+  void HandleMessage();
+
+  int MessageBox(const std::wstring& text, const std::wstring& caption, UINT flags = MB_OK);
+
+  const TExceptionEvent& OnException() const noexcept { return onException_; }
+  void SetOnException(TExceptionEvent handler) { onException_ = std::move(handler); }
+  // Gives an exception to OnException, or shows it when nothing is assigned.
+  void HandleException(std::exception_ptr error);
+  void ShowException(const Exception& error);
+
+protected:
+  // The one place where a form is made from its class: construction and reading.
+  virtual TCustomForm* ConstructForm(TClass formClass);
+  void Notification(TComponent* component, TOperation operation) override;
+
+private:
+  bool ProcessMessage();
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+  void LoadMainIcon();
+
+  TWindowHook hook_;
+  TOwnedWindow window_;
+  std::wstring title_;
+  std::unique_ptr<TIcon> icon_;
+  TCustomForm* mainForm_ = nullptr;
+  bool terminated_ = false;
+  TExceptionEvent onException_;
+};
+
+}  // namespace vcl

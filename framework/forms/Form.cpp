@@ -1,0 +1,142 @@
+#include "forms/Form.h"
+
+#include "forms/Forms.h"
+
+namespace vcl {
+
+namespace {
+
+// Posted by Release: the form frees itself when the message comes round.
+const UINT CM_RELEASE = RegisterWindowMessageW(L"vcl.FormRelease");
+
+}  // namespace
+
+TCustomForm::TCustomForm(TComponent* owner)
+    : TScrollingWinControl(owner), canvas_(std::make_unique<TCanvas>()) {
+  SetVisible(false);
+  SetBounds(0, 0, 480, 320);
+  SetColor(clBtnFace);
+  Font()->SetName(L"Tahoma");
+  TControlState state = ControlState();
+  state.Include(csCustomPaint);
+  SetControlState(state);
+}
+
+TCustomForm::~TCustomForm() { Destroying(); }
+
+void TCustomForm::CreateParams(TCreateParams& params) {
+  TScrollingWinControl::CreateParams(params);
+  params.Style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+  params.WndParent = Application ? Application->Handle() : nullptr;
+  if (position_ == poScreenCenter) {
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    params.X = work.left + (work.right - work.left - Width()) / 2;
+    params.Y = work.top + (work.bottom - work.top - Height()) / 2;
+  }
+}
+
+void TCustomForm::SetPosition(TPosition position) {
+  position_ = position;
+  if (position_ == poScreenCenter && HandleAllocated()) {
+    RECT work{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    SetBounds(work.left + (work.right - work.left - Width()) / 2, work.top + (work.bottom - work.top - Height()) / 2,
+              Width(), Height());
+  }
+}
+
+TWindowState TCustomForm::WindowState() const {
+  if (!HandleAllocated() || !Visible()) return windowState_;
+  HWND window = const_cast<TCustomForm*>(this)->Handle();
+  if (IsIconic(window)) return wsMinimized;
+  if (IsZoomed(window)) return wsMaximized;
+  return wsNormal;
+}
+
+void TCustomForm::SetWindowState(TWindowState state) {
+  windowState_ = state;
+  if (HandleAllocated() && Visible()) ShowWindow(Handle(), ShowCommand());
+}
+
+int TCustomForm::ShowCommand() const {
+  switch (windowState_) {
+    case wsMinimized:
+      return SW_SHOWMINIMIZED;
+    case wsMaximized:
+      return SW_SHOWMAXIMIZED;
+    case wsNormal:
+      break;
+  }
+  return SW_SHOWNORMAL;
+}
+
+void TCustomForm::Show() {
+  SetVisible(true);
+  SetForegroundWindow(Handle());
+}
+
+void TCustomForm::VisibleChanged() {
+  if (Visible()) {
+    ShowWindow(Handle(), ShowCommand());
+  } else if (HandleAllocated()) {
+    ShowWindow(Handle(), SW_HIDE);
+  }
+}
+
+void TCustomForm::Close() {
+  TCloseAction action = caHide;
+  onClose_(this, action);
+  if (action == caNone) return;
+  if (Application && Application->MainForm() == this) {
+    Application->Terminate();
+    return;
+  }
+  switch (action) {
+    case caHide:
+      Hide();
+      break;
+    case caMinimize:
+      SetWindowState(wsMinimized);
+      break;
+    case caFree:
+      Release();
+      break;
+    case caNone:
+      break;
+  }
+}
+
+void TCustomForm::Release() { PostMessageW(Handle(), CM_RELEASE, 0, 0); }
+
+void TCustomForm::PaintWindow(HDC dc) {
+  canvas_->SetHandle(dc);
+  struct TDetach {
+    TCanvas* canvas;
+    ~TDetach() { canvas->SetHandle(nullptr); }
+  } detach{canvas_.get()};
+  canvas_->SetFont(Font());
+  canvas_->Brush()->SetColor(Color());
+  Paint();
+}
+
+void TCustomForm::WndProc(TMessage& message) {
+  if (message.Msg == CM_RELEASE) {
+    Free(this);  // nothing of this object may be touched after this
+    return;
+  }
+  switch (message.Msg) {
+    case WM_CLOSE:
+      Close();
+      message.Result = 0;
+      return;
+    case WM_ACTIVATE:
+      if (LOWORD(message.WParam) != WA_INACTIVE) onActivate_(this);
+      break;
+    default:
+      break;
+  }
+  TScrollingWinControl::WndProc(message);
+}
+
+}  // namespace vcl

@@ -1,0 +1,88 @@
+#pragma once
+// Forms: top-level windows owned by the application window, with a caption, a place on the
+// screen, a window state, and the events of their life (create, activate, close, paint).
+
+#include "controls/WinControl.h"
+#include "graphics/Canvas.h"
+
+namespace vcl {
+
+enum class TPosition { poDesigned, poScreenCenter };
+using enum TPosition;
+
+enum class TWindowState { wsNormal, wsMinimized, wsMaximized };
+using enum TWindowState;
+
+enum class TCloseAction { caNone, caHide, caFree, caMinimize };
+using enum TCloseAction;
+
+using TCloseEvent = TEvent<void(TObject* Sender, TCloseAction& Action)>;
+
+class TScrollingWinControl : public TWinControl {
+  VCL_CLASS(TScrollingWinControl, TWinControl)
+public:
+  using TWinControl::TWinControl;
+};
+
+class TCustomForm : public TScrollingWinControl {
+  VCL_CLASS(TCustomForm, TScrollingWinControl)
+public:
+  explicit TCustomForm(TComponent* owner);
+  ~TCustomForm() override;
+
+  // poDesigned keeps Left and Top; poScreenCenter centres the form when its window is made.
+  TPosition Position() const noexcept { return position_; }
+  void SetPosition(TPosition position);
+
+  // Read from the window while it exists, so minimising by the user shows here too.
+  TWindowState WindowState() const;
+  void SetWindowState(TWindowState state);
+
+  // Makes the form visible, in its window state, and brings it to the front.
+  void Show();
+  // Asks OnClose what to do; closing the main form ends the application.
+  void Close();
+  // Frees the form once the messages waiting for it have been handled.
+  void Release();
+
+  TCanvas* Canvas() const noexcept { return canvas_.get(); }
+  void PaintWindow(HDC dc) override;
+
+  // Raises OnCreate; the application calls it once the form is built.
+  void DoCreate() { onCreate_(this); }
+
+  const TNotifyEvent& OnCreate() const noexcept { return onCreate_; }
+  void SetOnCreate(TNotifyEvent handler) { onCreate_ = std::move(handler); }
+  const TNotifyEvent& OnActivate() const noexcept { return onActivate_; }
+  void SetOnActivate(TNotifyEvent handler) { onActivate_ = std::move(handler); }
+  const TCloseEvent& OnClose() const noexcept { return onClose_; }
+  void SetOnClose(TCloseEvent handler) { onClose_ = std::move(handler); }
+  const TNotifyEvent& OnPaint() const noexcept { return onPaint_; }
+  void SetOnPaint(TNotifyEvent handler) { onPaint_ = std::move(handler); }
+
+  void WndProc(TMessage& message) override;
+
+protected:
+  void CreateParams(TCreateParams& params) override;
+  void VisibleChanged() override;
+  virtual void Paint() { onPaint_(this); }
+
+private:
+  int ShowCommand() const;
+
+  std::unique_ptr<TCanvas> canvas_;
+  TPosition position_ = poDesigned;
+  TWindowState windowState_ = wsNormal;
+  TNotifyEvent onCreate_;
+  TNotifyEvent onActivate_;
+  TCloseEvent onClose_;
+  TNotifyEvent onPaint_;
+};
+
+class TForm : public TCustomForm {
+  VCL_CLASS(TForm, TCustomForm)
+public:
+  using TCustomForm::TCustomForm;
+};
+
+}  // namespace vcl
