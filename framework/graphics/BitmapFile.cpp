@@ -42,7 +42,6 @@ TDibLayout Inspect(const std::vector<std::byte>& packed) {
   const std::uint64_t tableEnd = header.biSize + masks + colors * sizeof(RGBQUAD);
   const std::uint64_t stride = ((std::uint64_t(header.biWidth) * bits + 31) / 32) * 4;
   const std::uint64_t imageSize = stride * std::uint64_t(std::abs(std::int64_t{header.biHeight}));
-  if (tableEnd > packed.size()) InvalidBitmap();
   return TDibLayout{header, static_cast<std::size_t>(tableEnd), static_cast<std::size_t>(imageSize)};
 }
 
