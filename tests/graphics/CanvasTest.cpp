@@ -85,6 +85,36 @@ TEST(Canvas, TextWithClearBrushLeavesTheBackground) {
   EXPECT_EQ(surface.Rgb(5 + extent.cx - 1, 5), 0x123456u);
 }
 
+TEST(Canvas, TextRectFillsAndClipsToItsRectangle) {
+  TSurface surface(100, 40);
+  TCanvas canvas;
+  canvas.SetHandle(surface.DC());
+  canvas.Font()->SetHeight(-24);
+  canvas.Font()->SetColor(clBlack);
+  canvas.Brush()->SetColor(clAqua);
+  const RECT clip{10, 10, 30, 20};
+  canvas.TextRect(clip, 5, 5, L"WWWWWWWW");
+
+  const std::uint32_t aqua = DibColor(RGB(0, 255, 255));
+  EXPECT_EQ(surface.CountOther(RECT{0, 0, 100, 10}, kWhite), 0) << "drawn above the rectangle";
+  EXPECT_EQ(surface.CountOther(RECT{30, 0, 100, 40}, kWhite), 0) << "drawn right of the rectangle";
+  EXPECT_EQ(surface.CountOther(RECT{0, 20, 100, 40}, kWhite), 0) << "drawn below the rectangle";
+  const int glyphs = surface.CountOther(clip, aqua);
+  EXPECT_GT(glyphs, 0);
+  EXPECT_LT(glyphs, 20 * 10) << "the rest of the rectangle is filled with the brush";
+}
+
+TEST(Canvas, FrameRectDrawsOnlyTheBorder) {
+  TSurface surface(10, 10);
+  TCanvas canvas;
+  canvas.SetHandle(surface.DC());
+  canvas.Brush()->SetColor(clRed);
+  canvas.FrameRect(RECT{1, 1, 9, 9});
+  EXPECT_EQ(surface.CountOther(RECT{0, 0, 10, 10}, kWhite), 4 * 7);
+  EXPECT_EQ(surface.Rgb(8, 8), DibColor(RGB(255, 0, 0)));
+  EXPECT_EQ(surface.Rgb(2, 2), kWhite);
+}
+
 TEST(Canvas, DetachRestoresTheObjectsSelectedBefore) {
   TSurface surface(10, 10);
   TOwnedPen pen(::CreatePen(PS_SOLID, 3, RGB(1, 2, 3)));
