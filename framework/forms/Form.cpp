@@ -1,6 +1,7 @@
 #include "forms/Form.h"
 
 #include "forms/Forms.h"
+#include "graphics/Icon.h"
 
 namespace vcl {
 
@@ -34,6 +35,14 @@ void TCustomForm::CreateParams(TCreateParams& params) {
     params.X = work.left + (work.right - work.left - Width()) / 2;
     params.Y = work.top + (work.bottom - work.top - Height()) / 2;
   }
+}
+
+void TCustomForm::CreateHandleDone() {
+  // A form shows the application's icon in its caption.
+  if (!Application) return;
+  const auto icon = reinterpret_cast<LPARAM>(Application->Icon()->Handle());
+  SendMessageW(Handle(), WM_SETICON, ICON_BIG, icon);
+  SendMessageW(Handle(), WM_SETICON, ICON_SMALL, icon);
 }
 
 void TCustomForm::SetPosition(TPosition position) {

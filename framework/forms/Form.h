@@ -64,6 +64,7 @@ public:
 
 protected:
   void CreateParams(TCreateParams& params) override;
+  void CreateHandleDone() override;
   void VisibleChanged() override;
   virtual void Paint() { onPaint_(this); }
 

@@ -1,0 +1,23 @@
+// The sample program: starts the forms unit, builds its form and runs until it is closed.
+
+#include "SampleForm.h"
+#include "core/Text.h"
+#include "forms/Forms.h"
+
+#include <windows.h>
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  try {
+    vcl::TUnitScope units{vcl::FormsUnit};
+    vcl::Application->Initialize();
+    vcl::Application->SetTitle(L"Sample");
+    vcl::Application->CreateForm<sample::TSampleForm>();
+    vcl::Application->Run();
+    return 0;
+  } catch (const vcl::Exception& e) {
+    MessageBoxW(nullptr, e.Message().c_str(), L"Sample", MB_OK | MB_ICONERROR);
+  } catch (const std::exception& e) {
+    MessageBoxW(nullptr, vcl::FromUtf8(e.what()).c_str(), L"Sample", MB_OK | MB_ICONERROR);
+  }
+  return 1;
+}
