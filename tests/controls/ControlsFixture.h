@@ -11,7 +11,7 @@ protected:
   ControlsTest() {
     vcl::Application->SetOnException(
         [](vcl::TObject*, const vcl::Exception& e) { ADD_FAILURE() << "exception in a window procedure: " << e.what(); });
-    form = vcl::Application->CreateForm<vcl::TForm>();
+    form = vcl::Create<vcl::TForm>(vcl::Application);  // no window until a test needs one
     form->SetBounds(0, 0, 400, 300);
   }
 
