@@ -2,6 +2,7 @@
 
 #include "core/Text.h"
 #include "core/WindowsVersion.h"
+#include "forms/Forms.h"
 
 #include <memory>
 #include <utility>
@@ -181,7 +182,8 @@ void DoneTaskbarApi() noexcept {
 }
 
 const vcl::TUnit& kplTaskbarApiUnit() {
-  static const vcl::TUnit unit{L"kplTaskbarApi", {}, &InitTaskbarApi, &DoneTaskbarApi};
+  // After the forms unit, so the layer is shut down before the application destroys the forms.
+  static const vcl::TUnit unit{L"kplTaskbarApi", {&vcl::FormsUnit}, &InitTaskbarApi, &DoneTaskbarApi};
   return unit;
 }
 

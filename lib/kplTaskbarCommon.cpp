@@ -1,5 +1,7 @@
 #include "kplTaskbarCommon.h"
 
+#include "forms/Forms.h"
+
 #include <algorithm>
 
 namespace kpl {
@@ -16,7 +18,8 @@ UINT& ButtonCreatedMessage() {
   return message;
 }
 
-void InitTaskbarCommon() { SetTaskbarWindow(nullptr); }
+// The application window carries the process's taskbar button until a component moves it.
+void InitTaskbarCommon() { SetTaskbarWindow(vcl::Application ? vcl::Application->Handle() : nullptr); }
 
 }  // namespace
 

@@ -1,0 +1,58 @@
+#include "RecordingWindow.h"
+
+#include <gtest/gtest.h>
+
+namespace kpltest {
+
+namespace {
+
+const wchar_t kClassName[] = L"KplTestRecordingWindow";
+
+void RegisterOnce(WNDPROC procedure) {
+  static const ATOM atom = [procedure] {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = kClassName;
+    return RegisterClassExW(&windowClass);
+  }();
+  if (!atom) ADD_FAILURE() << "RegisterClassExW failed: " << GetLastError();
+}
+
+}  // namespace
+
+RecordingWindow::RecordingWindow() {
+  RegisterOnce(&Procedure);
+  window_ = CreateWindowExW(0, kClassName, L"recording window", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr,
+                            nullptr, GetModuleHandleW(nullptr), this);
+  if (!window_) ADD_FAILURE() << "CreateWindowExW failed: " << GetLastError();
+}
+
+RecordingWindow::~RecordingWindow() {
+  if (window_) DestroyWindow(window_);
+}
+
+WNDPROC RecordingWindow::OwnProcedure() noexcept { return &Procedure; }
+
+std::vector<ReceivedMessage> RecordingWindow::Received(UINT message) const {
+  std::vector<ReceivedMessage> found;
+  for (const ReceivedMessage& received : received_)
+    if (received.message == message) found.push_back(received);
+  return found;
+}
+
+LRESULT CALLBACK RecordingWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+  }
+  auto* self = reinterpret_cast<RecordingWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (self) {
+    self->received_.push_back({message, wParam, lParam});
+    if (message == WM_NCDESTROY) SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+}  // namespace kpltest

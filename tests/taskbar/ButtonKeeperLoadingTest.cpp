@@ -1,0 +1,119 @@
+#include "KeeperFixture.h"
+
+#include "graphics/ImageList.h"
+#include "streaming/ClassRegistry.h"
+#include "streaming/Published.h"
+#include "streaming/Reader.h"
+#include "streaming/Writer.h"
+
+using namespace kpl;
+using kpltest::KeeperTest;
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+// The form a manager is stored on, with the handler its stored event names.
+class TKeeperHost : public vcl::TComponent {
+  VCL_CLASS(TKeeperHost, vcl::TComponent)
+public:
+  using vcl::TComponent::TComponent;
+  static void DeclarePublished(vcl::TPublishedTable& table) {
+    table.Method(L"kplButtonKeeper1ThumbButtonClick", &TKeeperHost::kplButtonKeeper1ThumbButtonClick);
+  }
+  void kplButtonKeeper1ThumbButtonClick(vcl::TObject* sender, int buttonId) {
+    clicks.emplace_back(sender, buttonId);
+  }
+  std::vector<std::pair<vcl::TObject*, int>> clicks;
+};
+
+const wchar_t kStoredForm[] = LR"(object Host: TKeeperHost
+  object ImageList1: TImageList
+  end
+  object kplButtonKeeper1: TkplButtonKeeper
+    Active = True
+    ProgressValue = 40
+    ProgressValueMax = 100
+    ProgressState = kptpsNormal
+    Images = ImageList1
+    ThumbButtons = <
+      item
+        ImageIndex = 0
+        Id = 7
+        Hint = 'Play'
+        ShowHint = True
+        Flags = [kpttfDismissionClick, kpttfNoBackground]
+      end
+      item
+        ImageIndex = -1
+        Id = 8
+        ShowHint = False
+        Flags = []
+      end>
+    OnThumbButtonClick = kplButtonKeeper1ThumbButtonClick
+  end
+end
+)";
+
+class ButtonKeeperLoadingTest : public KeeperTest {
+protected:
+  void SetUp() override {
+    KeeperTest::SetUp();
+    vcl::RegisterClasses({TKeeperHost::StaticClass(), vcl::TImageList::StaticClass()});
+  }
+  std::unique_ptr<TKeeperHost> Read(vcl::TReadMode mode) {
+    auto root = vcl::ReadComponent(kStoredForm, L"stored form", mode);
+    return std::unique_ptr<TKeeperHost>(dynamic_cast<TKeeperHost*>(root.release()));
+  }
+};
+
+TEST_F(ButtonKeeperLoadingTest, StoredActiveManagerActivatesWhileItsFormIsRead) {
+  auto host = Read(vcl::rmRunning);
+  auto* manager = dynamic_cast<TkplButtonKeeper*>(host->FindComponent(L"kplButtonKeeper1"));
+  ASSERT_NE(manager, nullptr);
+
+  // Active comes first: an empty state sends nothing, but the toolbar counts as added, so the
+  // buttons read afterwards go out as one update.
+  EXPECT_EQ(Calls(), (Strings{"SetProgressValue", "SetProgressValue", "SetProgressState", "ThumbBarUpdateButtons"}));
+  const auto update = shell.taskbar.CallsOf("ThumbBarUpdateButtons").at(0);
+  ASSERT_EQ(update.buttons.size(), 2u);
+  EXPECT_EQ(update.buttons[0].iId, 7u);
+  EXPECT_EQ(std::wstring(update.buttons[0].szTip), L"Play");
+  EXPECT_EQ(update.buttons[0].dwFlags, THBF_DISMISSONCLICK | THBF_NOBACKGROUND);
+  EXPECT_TRUE(manager->Active());
+  EXPECT_EQ(manager->Images(), host->FindComponent(L"ImageList1"));
+
+  // The shell reports the button: the complete state, the toolbar added with its images.
+  shell.ClearCalls();
+  Send(TaskbarButtonCreatedMsg());
+  EXPECT_EQ(Calls(), (Strings{"ThumbBarSetImageList", "ThumbBarAddButtons", "SetProgressState", "SetProgressValue"}));
+  EXPECT_EQ(shell.taskbar.Calls()[1].buttons[0].dwMask, THB_FLAGS | THB_BITMAP | THB_TOOLTIP);
+
+  SendClick(8);
+  EXPECT_EQ(host->clicks, (std::vector<std::pair<vcl::TObject*, int>>{{manager, 8}}));
+}
+
+TEST_F(ButtonKeeperLoadingTest, FormReadInDesignModeMakesNoCall) {
+  auto host = Read(vcl::rmDesigning);
+  auto* manager = dynamic_cast<TkplButtonKeeper*>(host->FindComponent(L"kplButtonKeeper1"));
+  ASSERT_NE(manager, nullptr);
+  EXPECT_TRUE(manager->Active());
+  EXPECT_EQ(manager->ThumbButtons()->Count(), 2);
+  EXPECT_TRUE(Calls().empty());
+  EXPECT_TRUE(shell.entryCalls.empty());
+  SendClick(8);
+  EXPECT_TRUE(host->clicks.empty()) << "no hook in design mode";
+}
+
+TEST_F(ButtonKeeperLoadingTest, WriterStoresWhatTheReaderRestores) {
+  auto host = Read(vcl::rmDesigning);
+  const std::wstring written = vcl::WriteComponent(*host);
+  EXPECT_NE(written.find(L"ProgressValueMax = 100"), std::wstring::npos) << "ordinal properties are always stored";
+  EXPECT_EQ(written.find(L"OverlayIcon"), std::wstring::npos) << "an empty icon is not stored";
+  EXPECT_EQ(written.find(L"Hint = ''"), std::wstring::npos) << "an empty hint is not stored";
+
+  auto again = vcl::ReadComponent(written, L"written form", vcl::rmDesigning);
+  EXPECT_EQ(vcl::WriteComponent(*again), written);
+}
+
+}  // namespace

@@ -1,0 +1,486 @@
+#include "KeeperFixture.h"
+
+#include "graphics/ImageList.h"
+
+using namespace kpl;
+using kpltest::KeeperTest;
+using kpltest::MakeIcon;
+using kpltest::TaskbarCall;
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+constexpr ULONGLONG kAllBitsSet = ~0ull;
+
+// --- activation and deactivation ---------------------------------------------------------------
+
+struct ProgressCase {
+  TkplTaskProgressState state;
+  int value;
+  Strings activation;
+  Strings deactivation;
+};
+
+TEST_F(KeeperTest, ProgressSentAtActivationAndClearedAtDeactivation) {
+  const ProgressCase cases[] = {
+      {kptpsNoProgress, 0, {}, {}},
+      {kptpsNoProgress, 40, {}, {"SetProgressState"}},
+      {kptpsNormal, 0, {"SetProgressState"}, {"SetProgressState"}},
+      {kptpsIndeterminate, 40, {"SetProgressState"}, {"SetProgressState"}},
+      {kptpsNormal, 40, {"SetProgressState", "SetProgressValue"}, {"SetProgressState"}},
+      {kptpsPaused, -1, {"SetProgressState", "SetProgressValue"}, {"SetProgressState"}},
+  };
+  for (const ProgressCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << static_cast<int>(c.state) << " " << c.value);
+    keeper->SetProgressState(c.state);
+    keeper->SetProgressValue(c.value);
+    shell.ClearCalls();
+
+    keeper->SetActive(true);
+    EXPECT_EQ(Calls(), c.activation);
+    if (!c.activation.empty()) {
+      EXPECT_EQ(shell.taskbar.Calls()[0].flags, ProgressFlag(c.state));
+      EXPECT_EQ(shell.taskbar.Calls()[0].window, window.Handle());
+    }
+    if (c.activation.size() == 2) {
+      const TaskbarCall& value = shell.taskbar.Calls()[1];
+      EXPECT_EQ(value.completed, static_cast<ULONGLONG>(static_cast<LONGLONG>(c.value))) << "sign-extended";
+      EXPECT_EQ(value.total, 100u);
+    }
+
+    shell.ClearCalls();
+    keeper->SetActive(false);
+    EXPECT_EQ(Calls(), c.deactivation);
+    for (const TaskbarCall& call : shell.taskbar.Calls()) EXPECT_EQ(call.flags, TBPF_NOPROGRESS);
+    shell.ClearCalls();
+  }
+}
+
+TEST_F(KeeperTest, ActivationSendsTheWholeStateInOrder) {
+  vcl::TImageList images(nullptr);
+  keeper->SetImages(&images);
+  AddButton(1);
+  AddButton(2);
+  keeper->SetProgressState(kptpsError);
+  keeper->SetProgressValue(30);
+  keeper->SetProgressValueMax(60);
+  auto icon = MakeIcon();
+  keeper->SetOverlayIcon(icon.get());
+  EXPECT_TRUE(Calls().empty()) << "an inactive manager only stores";
+
+  keeper->SetActive(true);
+  EXPECT_EQ(Calls(), (Strings{"ThumbBarSetImageList", "ThumbBarAddButtons", "SetProgressState", "SetProgressValue",
+                              "SetOverlayIcon"}));
+  const auto& calls = shell.taskbar.Calls();
+  for (const TaskbarCall& call : calls) EXPECT_EQ(call.window, window.Handle()) << call.method;
+  EXPECT_EQ(calls[0].imageList, images.Handle());
+  ASSERT_EQ(calls[1].buttons.size(), 2u);
+  EXPECT_EQ(calls[1].buttons[1].iId, 2u);
+  EXPECT_EQ(calls[2].flags, TBPF_ERROR);
+  EXPECT_EQ(calls[3].completed, 30u);
+  EXPECT_EQ(calls[3].total, 60u);
+  EXPECT_EQ(calls[4].icon, keeper->OverlayIcon()->Handle());
+  EXPECT_FALSE(calls[4].text.has_value()) << "no description";
+  EXPECT_TRUE(keeper->Active());
+
+  shell.ClearCalls();
+  keeper->SetActive(false);
+  EXPECT_EQ(Calls(), (Strings{"SetOverlayIcon", "SetProgressState"})) << "the toolbar stays";
+  EXPECT_EQ(shell.taskbar.Calls()[0].icon, nullptr);
+
+  shell.ClearCalls();
+  keeper->SetActive(true);
+  EXPECT_EQ(Calls().at(1), "ThumbBarAddButtons") << "a later activation adds the toolbar again";
+}
+
+TEST_F(KeeperTest, WritingTheCurrentActiveValueDoesNothing) {
+  keeper->SetProgressState(kptpsNormal);
+  keeper->SetActive(false);
+  EXPECT_TRUE(Calls().empty());
+
+  keeper->SetActive(true);
+  shell.ClearCalls();
+  keeper->SetActive(true);
+  EXPECT_TRUE(Calls().empty());
+
+  int clicks = 0;
+  keeper->SetOnThumbButtonClick([&](vcl::TObject*, int) { ++clicks; });
+  SendClick(5);
+  EXPECT_EQ(clicks, 1) << "hooked once";
+}
+
+TEST_F(KeeperTest, MessageFilterOpensOnlyTheHookedWindowAtHookTime) {
+  EXPECT_TRUE(shell.CallsOf("ChangeWindowMessageFilterEx").empty()) << "nothing at construction";
+  keeper->SetActive(true);
+  const auto filters = shell.CallsOf("ChangeWindowMessageFilterEx");
+  ASSERT_EQ(filters.size(), 2u);
+  EXPECT_EQ(filters[0].message, static_cast<UINT>(WM_COMMAND));
+  EXPECT_EQ(filters[1].message, TaskbarButtonCreatedMsg());
+  for (const auto& filter : filters) {
+    EXPECT_EQ(filter.window, window.Handle());
+    EXPECT_EQ(filter.action, static_cast<DWORD>(MSGFLT_ALLOW));
+    EXPECT_FALSE(filter.hasFilterStruct);
+  }
+}
+
+// --- setters ---------------------------------------------------------------------------------
+
+TEST_F(KeeperTest, SettersOfAnActiveManagerAlwaysCallNeverCompare) {
+  keeper->SetActive(true);
+  shell.ClearCalls();
+
+  keeper->SetProgressValue(40);  // state is kptpsNoProgress: still sent
+  keeper->SetProgressValue(40);
+  keeper->SetProgressValueMax(80);
+  keeper->SetProgressState(kptpsPaused);
+  keeper->SetProgressState(kptpsPaused);
+  keeper->SetProgressValue(-1);
+
+  EXPECT_EQ(Calls(), (Strings{"SetProgressValue", "SetProgressValue", "SetProgressValue", "SetProgressState",
+                              "SetProgressState", "SetProgressValue"}));
+  const auto& calls = shell.taskbar.Calls();
+  EXPECT_EQ(calls[0].completed, 40u);
+  EXPECT_EQ(calls[0].total, 100u);
+  EXPECT_EQ(calls[2].completed, 40u);
+  EXPECT_EQ(calls[2].total, 80u);
+  EXPECT_EQ(calls[3].flags, TBPF_PAUSED);
+  EXPECT_EQ(calls[5].completed, kAllBitsSet);
+}
+
+TEST_F(KeeperTest, SettersOfAnInactiveManagerOnlyStore) {
+  keeper->SetProgressValue(40);
+  keeper->SetProgressValueMax(80);
+  keeper->SetProgressState(kptpsNormal);
+  auto icon = MakeIcon();
+  keeper->SetOverlayIcon(icon.get());
+  EXPECT_TRUE(Calls().empty());
+  EXPECT_EQ(keeper->ProgressValue(), 40);
+  EXPECT_EQ(keeper->ProgressValueMax(), 80);
+  EXPECT_EQ(keeper->ProgressState(), kptpsNormal);
+  EXPECT_FALSE(keeper->OverlayIcon()->Empty());
+}
+
+TEST_F(KeeperTest, OverlayIconSetter) {
+  auto icon = MakeIcon();
+  const vcl::TIcon empty;
+
+  keeper->SetOverlayIcon(nullptr);  // inactive: still removes the overlay
+  ASSERT_EQ(Calls(), Strings{"SetOverlayIcon"});
+  EXPECT_EQ(shell.taskbar.Calls()[0].icon, nullptr);
+  EXPECT_EQ(shell.taskbar.Calls()[0].window, window.Handle());
+  EXPECT_FALSE(shell.taskbar.Calls()[0].text.has_value());
+
+  keeper->SetActive(true);
+  shell.ClearCalls();
+  keeper->SetOverlayIcon(icon.get());
+  keeper->SetOverlayIcon(icon.get());
+  keeper->SetOverlayIcon(&empty);
+  ASSERT_EQ(Calls(), (Strings{"SetOverlayIcon", "SetOverlayIcon", "SetOverlayIcon"}));
+  EXPECT_EQ(shell.taskbar.Calls()[0].icon, icon->Handle());
+  EXPECT_EQ(shell.taskbar.Calls()[2].icon, nullptr) << "an empty icon removes the overlay";
+  EXPECT_TRUE(keeper->OverlayIcon()->Empty());
+
+  // The manager keeps a copy of its own.
+  keeper->SetOverlayIcon(icon.get());
+  icon.reset();
+  EXPECT_FALSE(keeper->OverlayIcon()->Empty());
+}
+
+// --- the hooked window -----------------------------------------------------------------------
+
+TEST_F(KeeperTest, ClickRaisesTheEventBeforeTheWindowSeesIt) {
+  struct Case {
+    int id;
+    int reported;
+  };
+  const Case cases[] = {{3, 3}, {-1, 65535}, {70000, 4464}, {0, 0}};
+
+  std::vector<int> reported;
+  std::vector<std::size_t> seenByWindowBefore;
+  keeper->SetOnThumbButtonClick([&](vcl::TObject* sender, int id) {
+    EXPECT_EQ(sender, keeper.get());
+    reported.push_back(id);
+    seenByWindowBefore.push_back(window.Received(WM_COMMAND).size());
+  });
+  for (const Case& c : cases) AddButton(c.id);
+  keeper->SetActive(true);
+
+  // Play the shell: the click carries the low word of the id the button was added with.
+  const auto added = shell.taskbar.CallsOf("ThumbBarAddButtons");
+  ASSERT_EQ(added.size(), 1u);
+  for (const THUMBBUTTON& button : added[0].buttons) SendClick(LOWORD(button.iId));
+
+  std::vector<int> expected;
+  for (const Case& c : cases) expected.push_back(c.reported);
+  EXPECT_EQ(reported, expected);
+  EXPECT_EQ(seenByWindowBefore, (std::vector<std::size_t>{0, 1, 2, 3}));
+  const auto received = window.Received(WM_COMMAND);
+  ASSERT_EQ(received.size(), 4u);
+  EXPECT_EQ(received[1].wParam, MAKEWPARAM(0xFFFF, THBN_CLICKED));
+}
+
+TEST_F(KeeperTest, OtherCommandsRaiseNothingAndEveryMessageIsPassedOn) {
+  int clicks = 0;
+  keeper->SetOnThumbButtonClick([&](vcl::TObject*, int) { ++clicks; });
+  keeper->SetActive(true);
+
+  Send(WM_COMMAND, MAKEWPARAM(3, 0));          // a menu
+  Send(WM_COMMAND, MAKEWPARAM(3, BN_CLICKED));  // a control
+  EXPECT_EQ(clicks, 0);
+  EXPECT_EQ(window.Received(WM_COMMAND).size(), 2u);
+
+  keeper->SetOnThumbButtonClick(nullptr);
+  SendClick(3);  // unassigned: nothing raised, still passed on
+  EXPECT_EQ(window.Received(WM_COMMAND).size(), 3u);
+
+  keeper->SetActive(false);
+  keeper->SetOnThumbButtonClick([&](vcl::TObject*, int) { ++clicks; });
+  SendClick(3);
+  EXPECT_EQ(clicks, 0) << "deactivation removes the hook";
+  EXPECT_EQ(GetWindowLongPtrW(window.Handle(), GWLP_WNDPROC),
+            reinterpret_cast<LONG_PTR>(kpltest::RecordingWindow::OwnProcedure()));
+}
+
+TEST_F(KeeperTest, TaskbarButtonCreatedSendsTheStateAgain) {
+  vcl::TImageList images(nullptr);
+  keeper->SetImages(&images);
+  AddButton(1);
+  keeper->SetProgressState(kptpsNormal);
+  keeper->SetProgressValue(10);
+  auto icon = MakeIcon();
+  keeper->SetOverlayIcon(icon.get());
+  keeper->SetActive(true);
+  shell.ClearCalls();
+
+  Send(TaskbarButtonCreatedMsg());
+  EXPECT_EQ(Calls(), (Strings{"ThumbBarSetImageList", "ThumbBarAddButtons", "SetProgressState", "SetProgressValue",
+                              "SetOverlayIcon"}));
+  EXPECT_EQ(window.Received(TaskbarButtonCreatedMsg()).size(), 1u);
+
+  // A manager whose activation failed keeps its hook but is not active: nothing is re-sent.
+  keeper->SetActive(false);
+  shell.taskbar.SetResult("ThumbBarAddButtons", E_FAIL);
+  EXPECT_THROW(keeper->SetActive(true), vcl::EOleSysError);
+  shell.ClearCalls();
+  Send(TaskbarButtonCreatedMsg());
+  EXPECT_TRUE(Calls().empty());
+  EXPECT_EQ(window.Received(TaskbarButtonCreatedMsg()).size(), 2u);
+}
+
+TEST_F(KeeperTest, FailureWhileTheShellReportsTheButtonGoesToTheApplicationHandler) {
+  std::vector<HRESULT> handled;
+  vcl::Application->SetOnException([&](vcl::TObject*, const vcl::Exception& error) {
+    const auto* ole = dynamic_cast<const vcl::EOleSysError*>(&error);
+    handled.push_back(ole ? ole->ErrorCode() : S_OK);
+  });
+  AddButton(1);
+  keeper->SetProgressState(kptpsNormal);
+  keeper->SetActive(true);
+  shell.taskbar.SetResult("ThumbBarAddButtons", E_ACCESSDENIED);
+  shell.ClearCalls();
+
+  Send(TaskbarButtonCreatedMsg());
+  EXPECT_EQ(handled, std::vector<HRESULT>{E_ACCESSDENIED});
+  EXPECT_EQ(Calls(), Strings{"ThumbBarAddButtons"}) << "nothing after the failing call";
+  EXPECT_TRUE(window.Received(TaskbarButtonCreatedMsg()).empty()) << "the message is not passed on";
+  EXPECT_TRUE(keeper->Active());
+}
+
+TEST_F(KeeperTest, FailedActivationKeepsOneHookAndLeavesTheManagerInactive) {
+  struct Case {
+    const char* failing;
+    Strings calls;
+  };
+  const Case cases[] = {
+      {"ThumbBarSetImageList", {"ThumbBarSetImageList"}},
+      {"ThumbBarAddButtons", {"ThumbBarSetImageList", "ThumbBarAddButtons"}},
+  };
+  vcl::TImageList images(nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.failing);
+    auto manager = std::make_unique<TkplButtonKeeper>(nullptr);
+    manager->SetImages(&images);
+    manager->ThumbButtons()->Add()->SetId(1);
+    manager->SetProgressState(kptpsNormal);
+    auto icon = MakeIcon();
+    manager->SetOverlayIcon(icon.get());
+    int clicks = 0;
+    manager->SetOnThumbButtonClick([&](vcl::TObject*, int) { ++clicks; });
+    shell.ClearCalls();
+    shell.taskbar.SetResult(c.failing, E_FAIL);
+
+    EXPECT_THROW(manager->SetActive(true), vcl::EOleSysError);
+    EXPECT_EQ(Calls(), c.calls) << "neither progress nor overlay";
+    EXPECT_FALSE(manager->Active());
+    EXPECT_FALSE(manager->ButtonsAdded());
+    SendClick(1);
+    EXPECT_EQ(clicks, 1) << "the hook stays";
+
+    shell.taskbar.SetResult(c.failing, S_OK);
+    manager->SetActive(true);
+    EXPECT_TRUE(manager->Active());
+    SendClick(1);
+    EXPECT_EQ(clicks, 2) << "a later activation does not hook a second time";
+
+    manager.reset();
+    EXPECT_EQ(GetWindowLongPtrW(window.Handle(), GWLP_WNDPROC),
+              reinterpret_cast<LONG_PTR>(kpltest::RecordingWindow::OwnProcedure()));
+  }
+}
+
+// --- images ----------------------------------------------------------------------------------
+
+TEST_F(KeeperTest, FreedImageListReadsEmptyAndIsNeverSent) {
+  auto images = std::make_unique<vcl::TImageList>(nullptr);
+  keeper->SetImages(images.get());
+  AddButton(1)->SetImageIndex(0);
+  images.reset();
+  EXPECT_EQ(keeper->Images(), nullptr);
+
+  keeper->SetActive(true);
+  EXPECT_EQ(Calls(), Strings{"ThumbBarAddButtons"});
+  EXPECT_EQ(shell.taskbar.Calls()[0].buttons[0].dwMask & THB_BITMAP, 0);
+}
+
+// --- application id --------------------------------------------------------------------------
+
+TEST_F(KeeperTest, AppIdRoundTripsThroughTheSystemInUtf16) {
+  EXPECT_EQ(keeper->AppID(), L"") << "none set";
+  const std::wstring id = L"Kpl.Test.\u65e5\u672c\u0416.\U0001F600";
+  keeper->SetAppID(id);
+  EXPECT_EQ(shell.CallsOf("SetCurrentProcessExplicitAppUserModelID").at(0).text, id);
+  EXPECT_EQ(keeper->AppID(), id);
+
+  shell.SetResult("SetCurrentProcessExplicitAppUserModelID", E_INVALIDARG);
+  keeper->SetAppID(L"refused");
+  EXPECT_EQ(keeper->AppID(), id) << "reads what the system holds";
+
+  shell.SetResult("GetCurrentProcessExplicitAppUserModelID", S_FALSE);
+  EXPECT_EQ(keeper->AppID(), L"") << "only S_OK counts";
+  EXPECT_TRUE(Calls().empty());
+}
+
+// --- systems without the taskbar -------------------------------------------------------------
+
+class OldSystemTest : public KeeperTest {
+protected:
+  void SetUp() override { Start({6, 0}); }
+};
+
+TEST_F(OldSystemTest, ManagerKeepsItsPropertiesHooksAndMakesNoSystemCall) {
+  auto icon = MakeIcon();
+  int clicks = 0;
+  keeper->SetOnThumbButtonClick([&](vcl::TObject*, int) { ++clicks; });
+  AddButton(1);
+  keeper->SetOverlayIcon(icon.get());
+  keeper->SetOverlayIcon(nullptr);
+  keeper->SetProgressState(kptpsNormal);
+  keeper->SetActive(true);
+  keeper->SetProgressValue(3);
+  keeper->SetAppID(L"x");
+
+  EXPECT_TRUE(keeper->Active());
+  EXPECT_EQ(keeper->ProgressValue(), 3);
+  EXPECT_EQ(keeper->AppID(), L"");
+  SendClick(1);
+  EXPECT_EQ(clicks, 1);
+  Send(TaskbarButtonCreatedMsg());
+  EXPECT_TRUE(Calls().empty());
+  EXPECT_TRUE(shell.entryCalls.empty());
+  EXPECT_EQ(TaskbarButtonCreatedMsg(), RegisterWindowMessageW(L"TaskbarButtonCreated"))
+      << "registered whatever the version";
+}
+
+TEST_F(KeeperTest, WithoutTaskbarListActivationStillHooks) {
+  TearDown();
+  shell.createResult = REGDB_E_CLASSNOTREG;
+  Start({6, 1});
+  int clicks = 0;
+  keeper->SetOnThumbButtonClick([&](vcl::TObject*, int) { ++clicks; });
+  AddButton(1);
+  keeper->SetProgressState(kptpsNormal);
+  keeper->SetActive(true);
+  keeper->SetOverlayIcon(nullptr);
+  SendClick(1);
+  Send(TaskbarButtonCreatedMsg());
+  EXPECT_EQ(clicks, 1);
+  EXPECT_TRUE(Calls().empty());
+}
+
+// --- design mode -----------------------------------------------------------------------------
+
+TEST_F(KeeperTest, DesignModeOnlyStoresExceptRemovingTheOverlay) {
+  vcl::TComponent designer(nullptr);
+  designer.SetDesigning(true);
+  auto* designed = vcl::Create<TkplButtonKeeper>(&designer);
+  int clicks = 0;
+  designed->SetOnThumbButtonClick([&](vcl::TObject*, int) { ++clicks; });
+  designed->ThumbButtons()->Add()->SetId(1);
+  designed->SetProgressState(kptpsNormal);
+  designed->SetActive(true);
+  designed->SetProgressValue(5);
+  auto icon = MakeIcon();
+  designed->SetOverlayIcon(icon.get());
+  SendClick(1);
+
+  EXPECT_TRUE(designed->Active());
+  EXPECT_EQ(clicks, 0) << "no hook";
+  EXPECT_TRUE(Calls().empty());
+  EXPECT_TRUE(shell.entryCalls.empty());
+
+  designed->SetOverlayIcon(nullptr);
+  EXPECT_EQ(Calls(), Strings{"SetOverlayIcon"});
+  shell.ClearCalls();
+  vcl::Free(designed);
+  EXPECT_TRUE(Calls().empty()) << "no deactivation in design mode";
+}
+
+// --- destruction and exit --------------------------------------------------------------------
+
+TEST_F(KeeperTest, DestroyingAnActiveManagerDeactivatesIt) {
+  AddButton(1);
+  keeper->SetProgressState(kptpsNormal);
+  keeper->SetActive(true);
+  shell.ClearCalls();
+  keeper.reset();
+  EXPECT_EQ(Calls(), Strings{"SetProgressState"}) << "no update while the buttons are destroyed";
+  EXPECT_EQ(GetWindowLongPtrW(window.Handle(), GWLP_WNDPROC),
+            reinterpret_cast<LONG_PTR>(kpltest::RecordingWindow::OwnProcedure()));
+}
+
+TEST_F(KeeperTest, ManagerDestroyedAfterShutdownMakesNoTaskbarCall) {
+  AddButton(1);
+  keeper->SetProgressState(kptpsNormal);
+  auto icon = MakeIcon();
+  keeper->SetOverlayIcon(icon.get());
+  keeper->SetActive(true);
+  shell.ClearCalls();
+
+  FinishUnits();
+  EXPECT_EQ(kpl::TaskbarList(), nullptr);
+  EXPECT_NO_THROW(keeper.reset());
+  EXPECT_TRUE(Calls().empty());
+  EXPECT_EQ(GetWindowLongPtrW(window.Handle(), GWLP_WNDPROC),
+            reinterpret_cast<LONG_PTR>(kpltest::RecordingWindow::OwnProcedure()));
+}
+
+TEST(ButtonKeeperExit, AManagerOnAFormDiesAfterTheTaskbarLayer) {
+  kpltest::FakeShell shell;
+  vcl::TWindowsVersionOverride version({6, 1});
+  {
+    vcl::TUnitScope units{&kplButtonKeeperUnit};
+    EXPECT_EQ(TaskbarWindow(), vcl::Application->Handle()) << "the application window carries the button";
+    auto* form = vcl::Application->CreateForm<vcl::TForm>();
+    auto* keeper = vcl::Create<TkplButtonKeeper>(form);
+    keeper->SetProgressState(kptpsNormal);
+    keeper->SetActive(true);
+    EXPECT_EQ(shell.taskbar.Methods(), (Strings{"HrInit", "SetProgressState"}));
+    shell.ClearCalls();
+  }
+  // The forms unit finished last, destroying the form and its manager after the taskbar layer.
+  EXPECT_TRUE(shell.taskbar.Calls().empty());
+  EXPECT_EQ(shell.taskbar.RefCount(), 0u);
+}
+
+}  // namespace
