@@ -2,6 +2,7 @@
 
 #include "forms/Forms.h"
 #include "graphics/Icon.h"
+#include "streaming/Published.h"
 
 namespace vcl {
 
@@ -24,6 +25,32 @@ TCustomForm::TCustomForm(TComponent* owner)
 }
 
 TCustomForm::~TCustomForm() { Destroying(); }
+
+namespace {
+const TEnumInfo positionNames{L"TPosition", {L"poDesigned", L"poScreenCenter"}};
+const TEnumInfo windowStateNames{L"TWindowState", {L"wsNormal", L"wsMinimized", L"wsMaximized"}};
+}  // namespace
+
+void TCustomForm::DeclarePublished(TPublishedTable& table) {
+  table.Property(L"Left", &TCustomForm::Left, &TCustomForm::SetLeft);
+  table.Property(L"Top", &TCustomForm::Top, &TCustomForm::SetTop);
+  table.Property(L"Width", &TCustomForm::Width, &TCustomForm::SetWidth);
+  table.Property(L"Height", &TCustomForm::Height, &TCustomForm::SetHeight);
+  // The outer size is what a form stores; the client size is accepted as an alternative.
+  table.Property(L"ClientWidth", &TCustomForm::ClientWidth, &TCustomForm::SetClientWidth).NotStored();
+  table.Property(L"ClientHeight", &TCustomForm::ClientHeight, &TCustomForm::SetClientHeight).NotStored();
+  table.Property(L"Caption", &TCustomForm::Caption, &TCustomForm::SetCaption);
+  table.Property(L"Color", &TCustomForm::Color, &TCustomForm::SetColor).Identifiers(ColorIdentifiers());
+  table.Property(L"Font", &TCustomForm::Font, nullptr);
+  table.Property(L"Position", &TCustomForm::Position, &TCustomForm::SetPosition, positionNames).Default(poDesigned);
+  table.Property(L"WindowState", &TCustomForm::WindowState, &TCustomForm::SetWindowState, windowStateNames)
+      .Default(wsNormal);
+  table.Property(L"OnActivate", &TCustomForm::OnActivate, &TCustomForm::SetOnActivate);
+  table.Property(L"OnClick", &TCustomForm::OnClick, &TCustomForm::SetOnClick);
+  table.Property(L"OnClose", &TCustomForm::OnClose, &TCustomForm::SetOnClose);
+  table.Property(L"OnCreate", &TCustomForm::OnCreate, &TCustomForm::SetOnCreate);
+  table.Property(L"OnPaint", &TCustomForm::OnPaint, &TCustomForm::SetOnPaint);
+}
 
 void TCustomForm::CreateParams(TCreateParams& params) {
   TScrollingWinControl::CreateParams(params);

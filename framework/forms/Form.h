@@ -29,6 +29,10 @@ class TCustomForm : public TScrollingWinControl {
 public:
   explicit TCustomForm(TComponent* owner);
   ~TCustomForm() override;
+  // Published: Left, Top, Width, Height, ClientWidth, ClientHeight (read only from a stored
+  // form), Caption, Color, Font, Position, WindowState, OnActivate, OnClick, OnClose,
+  // OnCreate, OnPaint; and a form class's own handler methods in its own table.
+  static void DeclarePublished(TPublishedTable& table);
 
   // poDesigned keeps Left and Top; poScreenCenter centres the form when its window is made.
   TPosition Position() const noexcept { return position_; }

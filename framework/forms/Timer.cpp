@@ -1,6 +1,7 @@
 #include "forms/Timer.h"
 
 #include "core/Exceptions.h"
+#include "streaming/Published.h"
 #include "windows/UtilityWindow.h"
 
 namespace vcl {
@@ -38,6 +39,12 @@ void TTimer::SetEnabled(bool enabled) {
 void TTimer::SetOnTimer(TNotifyEvent handler) {
   onTimer_ = std::move(handler);
   UpdateTimer();
+}
+
+void TTimer::DeclarePublished(TPublishedTable& table) {
+  table.Property(L"Enabled", &TTimer::Enabled, &TTimer::SetEnabled).Default(true);
+  table.Property(L"Interval", &TTimer::Interval, &TTimer::SetInterval).Default(1000u);
+  table.Property(L"OnTimer", &TTimer::OnTimer, &TTimer::SetOnTimer);
 }
 
 void TTimer::Loaded() {

@@ -14,6 +14,8 @@ class TTimer : public TComponent {
 public:
   explicit TTimer(TComponent* owner);
   ~TTimer() override;
+  // Published: Enabled, Interval, OnTimer.
+  static void DeclarePublished(TPublishedTable& table);
 
   unsigned Interval() const noexcept { return interval_; }
   void SetInterval(unsigned milliseconds);

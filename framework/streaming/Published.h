@@ -76,7 +76,6 @@
 #include <type_traits>
 #include <typeinfo>
 #include <utility>
-#include <utility>
 #include <variant>
 #include <vector>
 
@@ -240,9 +239,23 @@ TValue ToValue(const V& value, const TEnumInfo* names) {
     static_assert(sizeof(V) == 0, "a published property of an unsupported type");
 }
 
+// The class a setter is called on: the getter's, or the setter's own when it derives from it
+// (a getter inherited from TControl with an override of the setter in TWinControl).
+template <class S, class C>
+struct SetterTarget {
+  using Class = C;
+};
+template <class D, class A, class C>
+struct SetterTarget<void (D::*)(A), C> {
+  using Class = std::conditional_t<std::is_base_of_v<C, D>, D, C>;
+};
+template <class D, class A, class C>
+struct SetterTarget<void (D::*)(A) noexcept, C> : SetterTarget<void (D::*)(A), C> {};
+
 template <class C, class S, class A>
 void CallSetter(S setter, TObject& object, A&& argument) {
-  std::invoke(setter, static_cast<C&>(object), std::forward<A>(argument));
+  using Target = typename SetterTarget<S, C>::Class;
+  std::invoke(setter, static_cast<Target&>(object), std::forward<A>(argument));
 }
 
 }  // namespace published_detail

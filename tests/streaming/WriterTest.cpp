@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 using namespace vcl;
 using namespace recorders;
 
@@ -102,6 +104,26 @@ TEST(Writer, WritesEachPropertyByItsStoredRule) {
             L"    Items = <>\n"
             L"  end\n"
             L"end\n");
+}
+
+TEST(Writer, FilesRoundTripAndAMissingFileIsAFormError) {
+  TRecorderClasses classes;
+  TRecForm original(nullptr);
+  Populate(original);
+  wchar_t folder[MAX_PATH];
+  ASSERT_NE(::GetTempPathW(MAX_PATH, folder), 0u);
+  const std::wstring path = std::wstring(folder) + L"kpl-writer-test.dfm";
+  WriteComponentToFile(original, path);
+  std::unique_ptr<TComponent> copy = ReadComponentFromFile(path);
+  ::DeleteFileW(path.c_str());
+  EXPECT_EQ(WriteComponent(*copy), WriteComponent(original));
+
+  try {
+    ReadComponentFromFile(path);
+    FAIL() << "no error";
+  } catch (const EFormError& error) {
+    EXPECT_EQ(error.Source(), path);
+  }
 }
 
 TEST(Writer, LeavesOutAReferenceOutsideTheForm) {

@@ -1,0 +1,56 @@
+#include "core/Units.h"
+#include "forms/Form.h"
+#include "forms/Forms.h"
+#include "forms/Timer.h"
+#include "streaming/FormFiles.h"
+#include "streaming/Published.h"
+
+#include <gtest/gtest.h>
+
+using namespace vcl;
+
+namespace {
+
+// A form class of a program, compiled in as the TSTOREDFORM resource.
+class TStoredForm : public TForm {
+  VCL_CLASS(TStoredForm, TForm)
+public:
+  using TForm::TForm;
+  static void DeclarePublished(TPublishedTable& table) {
+    table.Method(L"FormCreate", &TStoredForm::FormCreate);
+    table.Method(L"Timer1Timer", &TStoredForm::Timer1Timer);
+  }
+  void FormCreate(TObject*) {
+    auto* timer = static_cast<TTimer*>(FindComponent(L"Timer1"));
+    createdAfterLoading = !IsLoading() && timer && !timer->IsLoading() && timer->Interval() == 250;
+  }
+  void Timer1Timer(TObject*) {}
+  bool createdAfterLoading = false;
+};
+
+// A form class without a stored form.
+class TCodeForm : public TForm {
+  VCL_CLASS(TCodeForm, TForm)
+public:
+  using TForm::TForm;
+};
+
+TEST(FormFiles, CreateFormReadsTheFormsResourceBeforeOnCreate) {
+  TUnitScope units{&FormFilesUnit};
+  auto* form = Application->CreateForm<TStoredForm>();
+  EXPECT_EQ(form->Name(), L"StoredForm");
+  EXPECT_EQ(form->Caption(), L"Stored caption");
+  EXPECT_EQ(form->Width(), 619);
+  EXPECT_EQ(form->Position(), poScreenCenter);
+  EXPECT_EQ(form->Color(), clBtnFace);
+  EXPECT_EQ(form->Font()->Height(), -10);
+  auto* timer = static_cast<TTimer*>(form->FindComponent(L"Timer1"));
+  ASSERT_NE(timer, nullptr);
+  EXPECT_EQ(timer->OnTimer().HandlerName(), L"Timer1Timer");
+  EXPECT_TRUE(form->createdAfterLoading);
+
+  auto* plain = Application->CreateForm<TCodeForm>();
+  EXPECT_EQ(plain->ComponentCount(), 0);
+}
+
+}  // namespace
