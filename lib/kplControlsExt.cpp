@@ -1,5 +1,7 @@
 #include "kplControlsExt.h"
 
+#include "kplTaskbarApi.h"
+
 #include <initializer_list>
 #include <memory>
 
@@ -50,7 +52,8 @@ vcl::TStringList* PaintThenFrameClasses() noexcept { return Lists().paintThenFra
 vcl::TStringList* PaintWindowClasses() noexcept { return Lists().paintWindow.get(); }
 
 const vcl::TUnit& kplControlsExtUnit() {
-  static const vcl::TUnit unit{L"kplControlsExt", {}, &StartControlsExt, &FinishControlsExt};
+  // After the shell layer, whose PrintWindow entry point the snapshots use.
+  static const vcl::TUnit unit{L"kplControlsExt", {&kplTaskbarApiUnit}, &StartControlsExt, &FinishControlsExt};
   return unit;
 }
 

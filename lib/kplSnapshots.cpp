@@ -1,0 +1,123 @@
+// Snapshot bitmaps: a control painted into a memory DC, optionally scaled, alpha cleared.
+
+#include "kplControlsExt.h"
+#include "kplSnapshotBits.h"
+#include "kplTaskbarApi.h"
+
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace kpl {
+
+namespace {
+
+// Selects an object into a DC and puts the previous one back when it ends, so a bitmap handed to
+// the caller is selected nowhere and a DC is deleted holding its own default bitmap.
+class TSelection {
+public:
+  TSelection(HDC dc, HGDIOBJ object) noexcept : dc_(dc), previous_(SelectObject(dc, object)) {}
+  ~TSelection() {
+    if (previous_) SelectObject(dc_, previous_);
+  }
+  TSelection(const TSelection&) = delete;
+  TSelection& operator=(const TSelection&) = delete;
+
+private:
+  HDC dc_;
+  HGDIOBJ previous_;
+};
+
+void PaintInto(vcl::TWinControl* control, HDC dc, bool usePrintWindow) {
+  const TPrintWindow printWindow = EntryPoints().PrintWindow;
+  if (usePrintWindow && printWindow)
+    printWindow(control->Handle(), dc, PW_CLIENTONLY);
+  else
+    PaintControlTree(control, dc, 0, 0);
+}
+
+bool FitsInt(double value) {
+  return value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max();
+}
+
+// Nearest integer, a value exactly halfway going to the even neighbour; empty when the result
+// does not fit an int.
+std::optional<int> RoundHalfToEven(double value) {
+  const double below = std::floor(value);
+  const double fraction = value - below;
+  double rounded = below;
+  if (fraction > 0.5 || (fraction == 0.5 && std::fmod(below, 2.0) != 0.0)) rounded = below + 1.0;
+  if (!FitsInt(rounded)) return {};
+  return static_cast<int>(rounded);
+}
+
+// Shrinks the target on one side so that it has the source's proportions; false when the fitted
+// size is not representable.
+bool FitToAspect(double sourceWidth, double sourceHeight, int& width, int& height) {
+  const double sourceRatio = sourceWidth / sourceHeight;
+  const double targetRatio = static_cast<double>(width) / height;
+  if (sourceRatio > targetRatio) {
+    const std::optional<int> fitted = RoundHalfToEven(height * targetRatio / sourceRatio);
+    if (!fitted) return false;
+    height = *fitted;
+  } else {
+    const std::optional<int> fitted = RoundHalfToEven(width * sourceRatio / targetRatio);
+    if (!fitted) return false;
+    width = *fitted;
+  }
+  return true;
+}
+
+HBITMAP HandOver(TTopDownBitmap& bitmap) {
+  GdiFlush();  // GDI may still be drawing into the DIB: finish before touching its memory
+  ClearAlpha(bitmap.pixels, bitmap.pixelCount);
+  return bitmap.bitmap.Detach();
+}
+
+}  // namespace
+
+HBITMAP CreateSnapshot(vcl::TWinControl* control, bool usePrintWindow) {
+  vcl::TOwnedMemoryDC dc(CreateCompatibleDC(nullptr));
+  if (!dc) return nullptr;
+  TTopDownBitmap snapshot = CreateTopDownBitmap(control->ClientWidth(), control->ClientHeight());
+  if (!snapshot.bitmap) return nullptr;
+  {
+    TSelection selected(dc.Get(), snapshot.bitmap.Get());
+    PaintInto(control, dc.Get(), usePrintWindow);
+  }
+  return HandOver(snapshot);
+}
+
+HBITMAP CreateScaledSnapshot(vcl::TWinControl* control, const RECT& sourceRect, int destWidth, int destHeight,
+                             bool keepAspect, bool usePrintWindow) {
+  // Wide differences: a rectangle spanning more than an int's range must not overflow.
+  const double sourceWidth = static_cast<double>(sourceRect.right) - sourceRect.left;
+  const double sourceHeight = static_cast<double>(sourceRect.bottom) - sourceRect.top;
+  if (sourceWidth == 0 || sourceHeight == 0 || destWidth == 0 || destHeight == 0) return nullptr;
+  if (!FitsInt(sourceWidth) || !FitsInt(sourceHeight)) return nullptr;  // StretchBlt takes int sizes
+  if (keepAspect && !FitToAspect(sourceWidth, sourceHeight, destWidth, destHeight)) return nullptr;
+  // A negative height would make a bottom-up bitmap; neither size can be drawn into.
+  if (destWidth <= 0 || destHeight <= 0) return nullptr;
+
+  vcl::TOwnedMemoryDC sourceDC(CreateCompatibleDC(nullptr));
+  if (!sourceDC) return nullptr;
+  vcl::TOwnedMemoryDC targetDC(CreateCompatibleDC(nullptr));
+  if (!targetDC) return nullptr;
+  TTopDownBitmap source = CreateTopDownBitmap(control->ClientWidth(), control->ClientHeight());
+  TTopDownBitmap target = CreateTopDownBitmap(destWidth, destHeight);
+  if (!target.bitmap) return nullptr;
+
+  // Without a source bitmap the result keeps its cleared pixels: no picture, still a bitmap.
+  if (source.bitmap) {
+    TSelection targetSelected(targetDC.Get(), target.bitmap.Get());
+    TSelection sourceSelected(sourceDC.Get(), source.bitmap.Get());
+    PaintInto(control, sourceDC.Get(), usePrintWindow);
+    SetStretchBltMode(targetDC.Get(), HALFTONE);
+    SetBrushOrgEx(targetDC.Get(), 0, 0, nullptr);
+    StretchBlt(targetDC.Get(), 0, 0, destWidth, destHeight, sourceDC.Get(), sourceRect.left, sourceRect.top,
+               static_cast<int>(sourceWidth), static_cast<int>(sourceHeight), SRCCOPY);
+  }
+  return HandOver(target);
+}
+
+}  // namespace kpl

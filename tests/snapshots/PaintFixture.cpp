@@ -1,0 +1,62 @@
+#include "PaintFixture.h"
+
+#include <cstring>
+
+namespace snaptest {
+
+MemorySurface::MemorySurface(int width, int height) : width_(width), height_(height) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  dc_ = CreateCompatibleDC(nullptr);
+  bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_), nullptr, 0);
+  previous_ = SelectObject(dc_, bitmap_);
+  Fill(0x00FFFFFF);
+}
+
+MemorySurface::~MemorySurface() {
+  SelectObject(dc_, previous_);
+  DeleteObject(bitmap_);
+  DeleteDC(dc_);
+}
+
+std::uint32_t MemorySurface::Rgb(int x, int y) const {
+  GdiFlush();
+  return bits_[y * width_ + x] & 0x00FFFFFFu;
+}
+
+std::uint8_t MemorySurface::Alpha(int x, int y) const {
+  GdiFlush();
+  return static_cast<std::uint8_t>(bits_[y * width_ + x] >> 24);
+}
+
+void MemorySurface::Fill(std::uint32_t pixel) {
+  GdiFlush();
+  for (int i = 0; i < width_ * height_; ++i) bits_[i] = pixel;
+}
+
+PaintTest::PaintTest(std::vector<std::string> missingExports)
+    : shellConfigured_((shell.missingExports = std::move(missingExports), true)) {
+  vcl::Application->SetOnException(
+      [](vcl::TObject*, const vcl::Exception& e) { ADD_FAILURE() << "exception in a window procedure: " << e.what(); });
+  form = vcl::Application->CreateForm<vcl::TForm>();
+  form->SetBounds(0, 0, 700, 500);
+}
+
+std::vector<PaintRecord> PaintTest::RecordsOf(const vcl::TControl* control) const {
+  std::vector<PaintRecord> found;
+  for (const PaintRecord& record : log)
+    if (record.control == control) found.push_back(record);
+  return found;
+}
+
+std::vector<UINT> PaintTest::MessagesOf(const vcl::TControl* control) const {
+  std::vector<UINT> messages;
+  for (const PaintRecord& record : RecordsOf(control)) messages.push_back(record.message);
+  return messages;
+}
+
+}  // namespace snaptest

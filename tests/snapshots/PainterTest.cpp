@@ -1,0 +1,304 @@
+#include "PaintFixture.h"
+
+#include "kplRichEditRange.h"
+
+#include "graphics/GdiHandles.h"
+
+#include <functional>
+#include <string>
+#include <utility>
+
+using namespace snaptest;
+using namespace vcl;
+
+namespace {
+
+struct Sent {
+  UINT message;
+  // lParam of the erase, paint and print messages; wParam of EM_FORMATRANGE.
+  std::intptr_t argument;
+  bool operator==(const Sent&) const = default;
+};
+
+Sent SentOf(const PaintRecord& record) {
+  return {record.message, static_cast<std::intptr_t>(record.message == EM_FORMATRANGE ? record.wParam : record.lParam)};
+}
+
+std::ostream& operator<<(std::ostream& out, const Sent& sent) {
+  return out << "{0x" << std::hex << sent.message << std::dec << ", " << sent.argument << "}";
+}
+
+constexpr Sent kErase{WM_ERASEBKGND, 0};
+constexpr Sent kPaint{WM_PAINT, 0};
+constexpr Sent kPaintWindow{kPaintWindowCall, 0};
+constexpr Sent kPrintFrame{WM_PRINT, PRF_NONCLIENT};
+constexpr Sent kPrintClient{WM_PRINT, PRF_CLIENT};
+constexpr Sent kPrintWhole{WM_PRINT, PRF_NONCLIENT | PRF_CLIENT};
+constexpr Sent kFormatRange{EM_FORMATRANGE, 1};
+constexpr Sent kFormatDone{EM_FORMATRANGE, 0};
+
+std::vector<LONG> Sides(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
+
+// The DC's clip region, for comparing before and after; empty region when there is no clip.
+TOwnedRegion ClipOf(HDC dc) {
+  TOwnedRegion region(CreateRectRgn(0, 0, 0, 0));
+  if (GetClipRgn(dc, region.Get()) != 1) region.Reset();
+  return region;
+}
+
+bool SameRegion(HRGN a, HRGN b) { return (!a && !b) || (a && b && EqualRgn(a, b)); }
+
+int SavedLevels(HDC dc) {
+  const int level = SaveDC(dc);
+  RestoreDC(dc, -1);
+  return level;
+}
+
+TEST_F(PaintTest, EachKindOfControlGetsTheMessagesOfItsStrategy) {
+  // A frame drawn by hand moves the origin inside it: 2 pixels for a client edge, 1 for a border.
+  struct Case {
+    const char* what;
+    std::function<TWinControl*()> make;
+    std::vector<Sent> expected;
+    int shiftAfterErase;
+  };
+  kpl::PrintWholeClasses()->Add(L"TToolPanel");  // also in PaintMessageClasses through TCustomPanel
+  const std::vector<Case> cases = {
+      {"plain, scroll bar", [&] { return Place<TPlainControl>(form, 0, 0, 60, 40, clLime, WS_VSCROLL); },
+       {kErase, kPrintWhole}, 0},
+      {"plain, client edge", [&] { return Place<TPlainControl>(form, 0, 0, 60, 40, clLime, 0, WS_EX_CLIENTEDGE); },
+       {kErase, kPrintClient}, 2},
+      {"plain, border", [&] { return Place<TPlainControl>(form, 0, 0, 60, 40, clLime, WS_BORDER); },
+       {kErase, kPrintClient}, 1},
+      {"plain, no frame", [&] { return Place<TPlainControl>(form, 0, 0, 60, 40, clLime); }, {kErase, kPrintClient}, 0},
+      {"rich edit, scroll bar", [&] { return Place<TRichEdit>(form, 0, 0, 60, 40, clLime, WS_HSCROLL, WS_EX_CLIENTEDGE); },
+       {kErase, kPrintFrame, kFormatRange, kFormatDone}, 0},
+      {"rich edit, client edge", [&] { return Place<TRichEdit>(form, 0, 0, 60, 40, clLime, 0, WS_EX_CLIENTEDGE); },
+       {kErase, kFormatRange, kFormatDone}, 2},
+      {"print-whole class", [&] { return Place<TVirtualStringTree>(form, 0, 0, 60, 40, clLime, 0, WS_EX_CLIENTEDGE); },
+       {kErase, kPrintWhole}, 0},
+      {"paint-then-frame class", [&] { return Place<TCustomGrid>(form, 0, 0, 60, 40, clLime, 0, WS_EX_CLIENTEDGE); },
+       {kErase, kPaint, kPaintWindow, kPrintFrame}, 0},
+      {"paint-message class", [&] { return Place<TCustomPanel>(form, 0, 0, 60, 40, clLime, 0, WS_EX_CLIENTEDGE); },
+       {kErase, kPaint, kPaintWindow}, 2},
+      {"paint-message class, scroll bar",
+       [&] { return Place<TCustomPanel>(form, 0, 0, 60, 40, clLime, WS_VSCROLL, WS_EX_CLIENTEDGE); },
+       {kErase, kPaint, kPaintWindow}, 0},
+      {"paint-window class", [&] { return Place<TCustomGroupBox>(form, 0, 0, 60, 40, clLime, 0, WS_EX_CLIENTEDGE); },
+       {kErase, kPaintWindow}, 0},
+      {"in two lists, the earlier row wins",
+       [&] { return Place<TToolPanel>(form, 0, 0, 60, 40, clLime, 0, WS_EX_CLIENTEDGE); }, {kErase, kPrintWhole}, 0},
+  };
+  MemorySurface surface(100, 100);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TWinControl* control = c.make();
+    control->HandleNeeded();
+    log.clear();
+    kpl::PaintControlTree(control, surface.Dc(), 0, 0);
+
+    std::vector<Sent> sent;
+    for (const PaintRecord& record : RecordsOf(control)) {
+      sent.push_back(SentOf(record));
+      EXPECT_TRUE(record.paintCopy) << "message 0x" << std::hex << record.message;
+      const POINT expected = record.message == WM_ERASEBKGND ? POINT{0, 0}
+                                                             : POINT{-c.shiftAfterErase, -c.shiftAfterErase};
+      if (record.message != EM_FORMATRANGE || record.range) {
+        EXPECT_EQ(record.origin.x, expected.x) << "message 0x" << std::hex << record.message;
+        EXPECT_EQ(record.origin.y, expected.y) << "message 0x" << std::hex << record.message;
+      }
+    }
+    EXPECT_EQ(sent, c.expected);
+    EXPECT_FALSE(control->ControlState().Contains(csPaintCopy));
+    Free(control);
+  }
+}
+
+TEST_F(PaintTest, RichEditGetsItsClientAreaLessFourPixelsInTwips) {
+  auto* edit = Place<TRichEdit>(form, 0, 0, 200, 100, clWhite);
+  ASSERT_EQ(edit->ClientWidth(), 200);
+  MemorySurface surface(300, 200);
+  ASSERT_EQ(GetDeviceCaps(surface.Dc(), LOGPIXELSX), 96);
+  ASSERT_EQ(GetDeviceCaps(surface.Dc(), LOGPIXELSY), 96);
+  kpl::PaintControlTree(edit, surface.Dc(), 0, 0);
+
+  const std::vector<PaintRecord> records = RecordsOf(edit);
+  ASSERT_EQ(records.size(), 3u);  // erase, then the two format-range messages
+  ASSERT_TRUE(records[1].range);
+  const FORMATRANGE& range = *records[1].range;
+  EXPECT_EQ(range.hdc, surface.Dc());
+  EXPECT_EQ(range.hdcTarget, surface.Dc());
+  EXPECT_EQ(Sides(range.rc), Sides({60, 60, 2940, 1440}));
+  EXPECT_EQ(Sides(range.rcPage), Sides(range.rc));
+  EXPECT_EQ(range.chrg.cpMin, 0);
+  EXPECT_EQ(range.chrg.cpMax, -1);
+  EXPECT_EQ(records[2].wParam, 0u);
+  EXPECT_EQ(records[2].lParam, 0);
+
+  // A metafile DC knows no resolution: 120 dots per inch stand in for it.
+  struct MetafileDc {
+    HDC dc = CreateMetaFileW(nullptr);
+    ~MetafileDc() { DeleteMetaFile(CloseMetaFile(dc)); }
+  } metafile;
+  ASSERT_EQ(GetDeviceCaps(metafile.dc, LOGPIXELSX), 0);
+  ASSERT_EQ(GetDeviceCaps(metafile.dc, LOGPIXELSY), 0);
+  log.clear();
+  kpl::RenderRichEditText(edit, metafile.dc);
+  ASSERT_EQ(log.size(), 2u);
+  ASSERT_TRUE(log[0].range);
+  EXPECT_EQ(Sides(log[0].range->rc), Sides({48, 48, 2352, 1152}));
+}
+
+TEST(RichEditTextRect, TwipsTruncateTowardZeroPerDirection) {
+  struct Case {
+    RECT client;
+    int dpiX, dpiY;
+    RECT expected;
+  };
+  for (const Case& c : {
+           Case{{0, 0, 200, 100}, 96, 96, {60, 60, 2940, 1440}},
+           Case{{0, 0, 200, 100}, 100, 100, {57, 57, 2822, 1382}},  // 57.6, 2822.4, 1382.4
+           Case{{0, 0, 200, 100}, 0, 96, {48, 60, 2352, 1440}},
+           Case{{0, 0, 200, 100}, 96, 0, {60, 48, 2940, 1152}},
+           Case{{0, 0, 2, 3}, 100, 100, {57, 57, -28, -14}},  // -28.8 and -14.4 go toward zero
+       }) {
+    const RECT r = kpl::RichEditTextRect(c.client, c.dpiX, c.dpiY);
+    EXPECT_EQ(Sides(r), Sides(c.expected))
+        << "dpi " << c.dpiX << " x " << c.dpiY << ", client " << c.client.right << " x " << c.client.bottom;
+  }
+}
+
+TEST_F(PaintTest, ChildrenSitInsideTheFrameAndTheClientOffset) {
+  struct Case {
+    const char* what;
+    std::function<TWinControl*()> make;
+    int inset;         // from the container's outer corner to its children's (0, 0)
+    bool frameByHand;  // the container's outer corner shows a frame, not its own colour
+  };
+  const std::vector<Case> cases = {
+      {"client edge, frame by hand",
+       [&] { return Place<TCustomPanel>(form, 0, 0, 120, 80, clYellow, 0, WS_EX_CLIENTEDGE); }, 4, true},
+      {"client edge and scroll bar",
+       [&] { return Place<TCustomPanel>(form, 0, 0, 120, 80, clYellow, WS_VSCROLL, WS_EX_CLIENTEDGE); }, 2, false},
+      {"border: no client offset", [&] { return Place<TCustomPanel>(form, 0, 0, 120, 80, clYellow, WS_BORDER); }, 1, true},
+      {"plain control with client edge",
+       [&] { return Place<TPlainControl>(form, 0, 0, 120, 80, clYellow, 0, WS_EX_CLIENTEDGE); }, 4, true},
+      {"group box: no frame by hand",
+       [&] { return Place<TCustomGroupBox>(form, 0, 0, 120, 80, clYellow, 0, WS_EX_CLIENTEDGE); }, 2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TWinControl* container = c.make();
+    Place<TPlainControl>(container, 10, 6, 20, 12, clRed);
+    MemorySurface surface(200, 150);
+    kpl::PaintControlTree(container, surface.Dc(), 30, 20);
+
+    const int x = 30 + c.inset + 10;
+    const int y = 20 + c.inset + 6;
+    EXPECT_EQ(surface.Rgb(x, y), PixelOf(clRed));
+    EXPECT_EQ(surface.Rgb(x + 19, y + 11), PixelOf(clRed));
+    EXPECT_NE(surface.Rgb(x - 1, y), PixelOf(clRed));
+    EXPECT_NE(surface.Rgb(x, y - 1), PixelOf(clRed));
+    EXPECT_NE(surface.Rgb(x + 20, y), PixelOf(clRed));
+    EXPECT_EQ(surface.Rgb(29, 19), 0x00FFFFFFu) << "nothing drawn outside the container";
+    EXPECT_EQ(surface.Rgb(30, 20) == PixelOf(clYellow), !c.frameByHand);
+    Free(container);
+  }
+}
+
+TEST_F(PaintTest, GroupBoxIsPaintedByItsPaintWindow) {
+  auto* box = Place<TCustomGroupBox>(form, 0, 0, 40, 30, clYellow, 0, WS_EX_CLIENTEDGE);
+  MemorySurface surface(60, 50);
+  kpl::PaintControlTree(box, surface.Dc(), 0, 0);
+  EXPECT_EQ(surface.Rgb(0, 0), PixelOf(clYellow)) << "no frame";
+  EXPECT_EQ(surface.Rgb(2, 2), PixelOf(clBlue));
+  EXPECT_EQ(surface.Rgb(5, 5), PixelOf(clBlue));
+  EXPECT_EQ(surface.Rgb(6, 6), PixelOf(clYellow));
+}
+
+TEST_F(PaintTest, HiddenChildrenAreSkippedWithTheirSubtreeAndLaterSiblingsCoverEarlierOnes) {
+  auto* container = Place<TCustomPanel>(form, 0, 0, 120, 80, clYellow);
+  auto* hidden = Place<TCustomPanel>(container, 10, 10, 40, 40, clRed);
+  auto* insideHidden = Place<TPlainControl>(hidden, 0, 0, 20, 20, clBlue);
+  hidden->SetVisible(false);
+  auto* first = Place<TPlainControl>(container, 60, 10, 30, 30, clLime);
+  auto* second = Place<TPlainControl>(container, 75, 25, 30, 30, clAqua);
+  container->HandleNeeded();
+  log.clear();
+  MemorySurface surface(150, 100);
+  kpl::PaintControlTree(container, surface.Dc(), 0, 0);
+
+  EXPECT_TRUE(MessagesOf(hidden).empty());
+  EXPECT_TRUE(MessagesOf(insideHidden).empty());
+  EXPECT_EQ(surface.Rgb(15, 15), PixelOf(clYellow));
+  EXPECT_EQ(surface.Rgb(65, 15), PixelOf(clLime));
+  EXPECT_EQ(surface.Rgb(80, 30), PixelOf(clAqua)) << "the later sibling covers the earlier one";
+  // Parent first, then the children in the order of Controls.
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.front().control, container);
+  EXPECT_EQ(log.back().control, second);
+  EXPECT_FALSE(MessagesOf(first).empty());
+}
+
+TEST_F(PaintTest, RootIsPaintedEvenWhenHidden) {
+  auto* root = Place<TPlainControl>(form, 0, 0, 30, 20, clRed);
+  auto* child = Place<TPlainControl>(root, 5, 5, 10, 10, clBlue);
+  root->SetVisible(false);
+  MemorySurface surface(40, 30);
+  kpl::PaintControlTree(root, surface.Dc(), 0, 0);
+  EXPECT_EQ(surface.Rgb(1, 1), PixelOf(clRed));
+  EXPECT_EQ(surface.Rgb(6, 6), PixelOf(clBlue));
+  EXPECT_FALSE(MessagesOf(child).empty());
+}
+
+class DcStateTest : public PaintTest {
+protected:
+  // Gives the DC an origin and a clip of its own, so changes to them show.
+  void Prepare(HDC dc) {
+    SetWindowOrgEx(dc, 5, 7, nullptr);
+    IntersectClipRect(dc, 1, 1, 150, 90);
+    levels = SavedLevels(dc);
+    clip = ClipOf(dc);
+  }
+  void ExpectUnchanged(HDC dc) {
+    POINT origin{};
+    GetWindowOrgEx(dc, &origin);
+    EXPECT_EQ(origin.x, 5);
+    EXPECT_EQ(origin.y, 7);
+    TOwnedRegion now = ClipOf(dc);
+    EXPECT_TRUE(SameRegion(now.Get(), clip.Get()));
+    EXPECT_EQ(SavedLevels(dc), levels);
+  }
+  int levels = 0;
+  TOwnedRegion clip;
+};
+
+TEST_F(DcStateTest, DcAndControlStatesAreAsBeforeAfterTheWalk) {
+  auto* container = Place<TCustomPanel>(form, 0, 0, 120, 80, clYellow, 0, WS_EX_CLIENTEDGE);
+  auto* child = Place<TPlainControl>(container, 10, 10, 40, 30, clRed, WS_BORDER);
+  auto* grandchild = Place<TRichEdit>(child, 2, 2, 20, 20, clBlue, 0, WS_EX_CLIENTEDGE);
+  MemorySurface surface(160, 100);
+  Prepare(surface.Dc());
+  kpl::PaintControlTree(container, surface.Dc(), 3, 3);
+  ExpectUnchanged(surface.Dc());
+  for (const TControl* control : {static_cast<TControl*>(container), static_cast<TControl*>(child),
+                                  static_cast<TControl*>(grandchild)}) {
+    EXPECT_FALSE(control->ControlState().Contains(csPaintCopy));
+    EXPECT_FALSE(MessagesOf(control).empty());
+  }
+  for (const PaintRecord& record : log) EXPECT_TRUE(record.paintCopy);
+}
+
+TEST_F(DcStateTest, APaintThatThrowsLeavesDcAndControlStatesRestored) {
+  auto* container = Place<TCustomPanel>(form, 0, 0, 120, 80, clYellow, 0, WS_EX_CLIENTEDGE);
+  auto* failing = Place<TCustomPanel>(container, 10, 10, 40, 30, clRed, WS_BORDER);
+  failing->throwOnPaintWindow = true;
+  MemorySurface surface(160, 100);
+  Prepare(surface.Dc());
+  EXPECT_THROW(kpl::PaintControlTree(container, surface.Dc(), 3, 3), std::runtime_error);
+  ExpectUnchanged(surface.Dc());
+  EXPECT_FALSE(container->ControlState().Contains(csPaintCopy));
+  EXPECT_FALSE(failing->ControlState().Contains(csPaintCopy));
+}
+
+}  // namespace
