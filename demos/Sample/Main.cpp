@@ -1,14 +1,16 @@
-// The sample program: starts the forms unit, builds its form and runs until it is closed.
+// The sample program: starts the forms unit, reads its stored form and runs until it is closed.
 
 #include "SampleForm.h"
 #include "core/Text.h"
 #include "forms/Forms.h"
+#include "streaming/FormFiles.h"
 
 #include <windows.h>
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   try {
-    vcl::TUnitScope units{vcl::FormsUnit};
+    vcl::TUnitScope units{vcl::FormsUnit, vcl::FormFilesUnit};
+    sample::RegisterSampleControls();
     vcl::Application->Initialize();
     vcl::Application->SetTitle(L"Sample");
     vcl::Application->CreateForm<sample::TSampleForm>();

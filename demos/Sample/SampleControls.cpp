@@ -1,8 +1,45 @@
 #include "SampleControls.h"
 
+#include "streaming/Published.h"
+
 namespace sample {
 
 using namespace vcl;
+
+namespace {
+
+// What the stored form sets on every sample control.
+void DeclareBounds(TPublishedTable& table) {
+  table.Property(L"Left", &TControl::Left, &TControl::SetLeft);
+  table.Property(L"Top", &TControl::Top, &TControl::SetTop);
+  table.Property(L"Width", &TControl::Width, &TControl::SetWidth);
+  table.Property(L"Height", &TControl::Height, &TControl::SetHeight);
+}
+
+void DeclareCaptionAndFont(TPublishedTable& table) {
+  table.Property(L"Caption", &TControl::Caption, &TControl::SetCaption);
+  table.Property(L"Font", &TControl::Font, nullptr).Stored([](const TControl& c) { return !c.ParentFont(); });
+}
+
+}  // namespace
+
+void TSamplePanel::DeclarePublished(TPublishedTable& table) { DeclareBounds(table); }
+
+void TSampleLabel::DeclarePublished(TPublishedTable& table) {
+  DeclareBounds(table);
+  DeclareCaptionAndFont(table);
+}
+
+void TSampleImage::DeclarePublished(TPublishedTable& table) {
+  DeclareBounds(table);
+  table.Property(L"Picture", &TSampleImage::Picture, nullptr);
+}
+
+void TSampleButton::DeclarePublished(TPublishedTable& table) {
+  DeclareBounds(table);
+  DeclareCaptionAndFont(table);
+  table.Property(L"OnClick", &TControl::OnClick, &TControl::SetOnClick);
+}
 
 TSamplePanel::TSamplePanel(TComponent* owner) : TCustomControl(owner) { SetColor(clBtnFace); }
 

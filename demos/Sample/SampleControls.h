@@ -13,6 +13,7 @@ class TSamplePanel : public vcl::TCustomControl {
   VCL_CLASS(TSamplePanel, vcl::TCustomControl)
 public:
   explicit TSamplePanel(vcl::TComponent* owner);
+  static void DeclarePublished(vcl::TPublishedTable& table);
 
 protected:
   void Paint() override;
@@ -23,6 +24,7 @@ class TSampleLabel : public vcl::TGraphicControl {
   VCL_CLASS(TSampleLabel, vcl::TGraphicControl)
 public:
   explicit TSampleLabel(vcl::TComponent* owner);
+  static void DeclarePublished(vcl::TPublishedTable& table);
 
 protected:
   void Paint() override;
@@ -34,6 +36,7 @@ class TSampleImage : public vcl::TGraphicControl {
   VCL_CLASS(TSampleImage, vcl::TGraphicControl)
 public:
   explicit TSampleImage(vcl::TComponent* owner);
+  static void DeclarePublished(vcl::TPublishedTable& table);
   vcl::TPicture* Picture() const noexcept { return picture_.get(); }
 
 protected:
@@ -48,6 +51,7 @@ class TSampleButton : public vcl::TWinControl {
   VCL_CLASS(TSampleButton, vcl::TWinControl)
 public:
   explicit TSampleButton(vcl::TComponent* owner);
+  static void DeclarePublished(vcl::TPublishedTable& table);
   void WndProc(vcl::TMessage& message) override;
 
 protected:

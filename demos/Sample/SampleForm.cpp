@@ -2,6 +2,8 @@
 
 #include "core/Text.h"
 #include "graphics/Bitmap.h"
+#include "streaming/ClassRegistry.h"
+#include "streaming/Published.h"
 
 namespace sample {
 
@@ -27,49 +29,26 @@ std::unique_ptr<TBitmap> MakeLandscape() {
 
 }  // namespace
 
-TSampleForm::TSampleForm(TComponent* owner) : TForm(owner) {
-  SetName(L"SampleForm");
-  SetCaption(L"Sample – framework in action");
-  SetPosition(poScreenCenter);
-  SetClientWidth(420);
-  SetClientHeight(230);
+void TSampleForm::DeclarePublished(TPublishedTable& table) {
+  table.Method(L"ButtonClick", &TSampleForm::ButtonClick);
+}
 
-  panel_ = Create<TSamplePanel>(this);
-  panel_->SetParent(this);
-  panel_->SetBounds(12, 12, 396, 150);
-
-  greeting_ = Create<TSampleLabel>(this);
-  greeting_->SetParent(panel_);
-  greeting_->SetBounds(124, 24, 260, 24);
-  greeting_->SetCaption(L"Hello from a form built in code");
-  TFontStyles bold{fsBold};
-  greeting_->Font()->SetStyle(bold);
-
-  auto* detail = Create<TSampleLabel>(this);
-  detail->SetParent(panel_);
-  detail->SetBounds(124, 56, 260, 24);
-  detail->SetCaption(L"A panel, labels, an image and a button");
-
-  image_ = Create<TSampleImage>(this);
-  image_->SetParent(panel_);
-  image_->SetBounds(16, 27, 96, 96);
-  image_->Picture()->SetGraphic(MakeLandscape().get());
-
-  button_ = Create<TSampleButton>(this);
-  button_->SetParent(this);
-  button_->SetBounds(12, 180, 110, 30);
-  button_->SetCaption(L"Click me");
-  button_->SetOnClick({this, &TSampleForm::ButtonClick});
-
-  clicks_ = Create<TSampleLabel>(this);
-  clicks_->SetParent(this);
-  clicks_->SetBounds(136, 183, 260, 24);
-  clicks_->SetCaption(L"Not clicked yet");
+void TSampleForm::Loaded() {
+  TForm::Loaded();
+  clicks_ = static_cast<TSampleLabel*>(FindComponent(L"Clicks"));
+  // The picture is drawn in code rather than stored.
+  if (auto* image = dynamic_cast<TSampleImage*>(FindComponent(L"Landscape")))
+    image->Picture()->SetGraphic(MakeLandscape().get());
 }
 
 void TSampleForm::ButtonClick(TObject*) {
   ++clickCount_;
-  clicks_->SetCaption(Format(L"Clicked %d time%ls", clickCount_, clickCount_ == 1 ? L"" : L"s"));
+  if (clicks_) clicks_->SetCaption(Format(L"Clicked %d time%ls", clickCount_, clickCount_ == 1 ? L"" : L"s"));
+}
+
+void RegisterSampleControls() {
+  RegisterClasses({TSamplePanel::StaticClass(), TSampleLabel::StaticClass(), TSampleImage::StaticClass(),
+                   TSampleButton::StaticClass()});
 }
 
 }  // namespace sample

@@ -1,6 +1,7 @@
 #pragma once
-// The sample's one form, built in code: a panel holding a label and an image, a button below
-// that counts its clicks into a second label.
+// The sample's one form, read from its stored form file (SampleForm.dfm, compiled in as a
+// resource): a panel holding labels and an image, a button below that counts its clicks into
+// a second label.
 
 #include "SampleControls.h"
 #include "forms/Form.h"
@@ -10,17 +11,21 @@ namespace sample {
 class TSampleForm : public vcl::TForm {
   VCL_CLASS(TSampleForm, vcl::TForm)
 public:
-  explicit TSampleForm(vcl::TComponent* owner);
+  using vcl::TForm::TForm;
+  // The handlers that the stored form names.
+  static void DeclarePublished(vcl::TPublishedTable& table);
+
+protected:
+  void Loaded() override;
 
 private:
   void ButtonClick(vcl::TObject* sender);
 
-  TSamplePanel* panel_;
-  TSampleLabel* greeting_;
-  TSampleImage* image_;
-  TSampleButton* button_;
-  TSampleLabel* clicks_;
+  TSampleLabel* clicks_ = nullptr;
   int clickCount_ = 0;
 };
+
+// The sample's control classes, for the form reader.
+void RegisterSampleControls();
 
 }  // namespace sample
