@@ -85,6 +85,14 @@ void TControl::SetParent(TWinControl* parent) {
   Invalidate();
 }
 
+TComponent* TControl::GetParentComponent() const { return parent_; }
+
+void TControl::SetParentComponent(TComponent* parent) {
+  auto* windowed = dynamic_cast<TWinControl*>(parent);
+  if (parent && !windowed) throw EComponentError(L"Control '" + Name() + L"' can only be placed on a windowed control");
+  SetParent(windowed);
+}
+
 void TControl::SetAlign(TAlign align) {
   if (align == align_) return;
   align_ = align;

@@ -72,6 +72,9 @@ public:
 
   TWinControl* Parent() const noexcept { return parent_; }
   virtual void SetParent(TWinControl* parent);
+  // The form reader nests controls by their parents; only a windowed control can be one.
+  TComponent* GetParentComponent() const override;
+  void SetParentComponent(TComponent* parent) override;
 
   TAlign Align() const noexcept { return align_; }
   void SetAlign(TAlign align);

@@ -1,5 +1,6 @@
 #include "controls/WinControl.h"
 
+#include "controls/ReflectedMessages.h"
 #include "controls/WindowOrg.h"
 #include "core/Exceptions.h"
 #include "windows/ExceptionBoundary.h"
@@ -180,6 +181,20 @@ void TWinControl::WndProc(TMessage& message) {
       (void)window_.Detach();  // the window is gone
       return;
     default:
+      // A native child's notification goes back to the child's own object.
+      if (HWND sender = ReflectedSender(message.Msg, message.WParam, message.LParam)) {
+        if (TControl* child = FindChildControl(sender)) {
+          message.Result = child->Perform(CN_BASE + message.Msg, message.WParam, message.LParam);
+          return;
+        }
+      }
+      if (message.Msg >= CN_CTLCOLORMSGBOX && message.Msg <= CN_CTLCOLORSTATIC) {
+        HDC dc = reinterpret_cast<HDC>(message.WParam);
+        SetTextColor(dc, ColorToRGB(Font()->Color()));
+        SetBkColor(dc, ColorToRGB(Color()));
+        message.Result = reinterpret_cast<LRESULT>(brush_->Handle());
+        return;
+      }
       if (IsMouseMessage(message.Msg) && RouteMouseToChild(message)) return;
       break;
   }

@@ -1,0 +1,31 @@
+#include "controls/ControlProperties.h"
+
+namespace vcl {
+
+const TEnumInfo alignNames{L"TAlign", {L"alNone", L"alTop", L"alBottom", L"alLeft", L"alRight", L"alClient"}};
+
+void DeclareControlProperties(TPublishedTable& table) {
+  table.Property(L"Left", &TControl::Left, &TControl::SetLeft);
+  table.Property(L"Top", &TControl::Top, &TControl::SetTop);
+  table.Property(L"Width", &TControl::Width, &TControl::SetWidth);
+  table.Property(L"Height", &TControl::Height, &TControl::SetHeight);
+  table.Property(L"Align", &TControl::Align, &TControl::SetAlign, alignNames).Default(alNone);
+  table.Property(L"Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
+  table.Property(L"Color", &TControl::Color, &TControl::SetColor)
+      .Stored([](const TControl& c) { return !c.ParentColor(); })
+      .Identifiers(ColorIdentifiers());
+  table.Property(L"ParentColor", &TControl::ParentColor, &TControl::SetParentColor);
+  table.Property(L"Font", &TControl::Font, nullptr).Stored([](const TControl& c) { return !c.ParentFont(); });
+  table.Property(L"ParentFont", &TControl::ParentFont, &TControl::SetParentFont);
+  table.Property(L"OnClick", &TControl::OnClick, &TControl::SetOnClick);
+}
+
+void DeclareCaption(TPublishedTable& table) {
+  table.Property(L"Caption", &TControl::Caption, &TControl::SetCaption);
+}
+
+void DeclareText(TPublishedTable& table) {
+  table.Property(L"Text", &TControl::Text, &TControl::SetText);
+}
+
+}  // namespace vcl

@@ -1,0 +1,102 @@
+#include "controls/Label.h"
+
+#include "controls/ControlProperties.h"
+#include "graphics/GdiHandles.h"
+
+namespace vcl {
+
+namespace {
+
+const TEnumInfo alignmentNames{L"TAlignment", {L"taLeftJustify", L"taRightJustify", L"taCenter"}};
+
+}  // namespace
+
+TCustomLabel::TCustomLabel(TComponent* owner) : TGraphicControl(owner) {
+  SetBounds(0, 0, 65, 17);
+  SetParentColor(true);
+}
+
+void TCustomLabel::DeclarePublished(TPublishedTable& table) {
+  DeclareControlProperties(table);
+  DeclareCaption(table);
+  table.Property(L"Alignment", &TCustomLabel::Alignment, &TCustomLabel::SetAlignment, alignmentNames)
+      .Default(taLeftJustify);
+  table.Property(L"AutoSize", &TCustomLabel::AutoSize, &TCustomLabel::SetAutoSize).Default(true);
+  table.Property(L"Transparent", &TCustomLabel::Transparent, &TCustomLabel::SetTransparent).Default(false);
+  table.Property(L"WordWrap", &TCustomLabel::WordWrap, &TCustomLabel::SetWordWrap).Default(false);
+}
+
+UINT TCustomLabel::TextFormat() const {
+  UINT format = DT_NOPREFIX | DT_EXPANDTABS;
+  format |= wordWrap_ ? DT_WORDBREAK : DT_SINGLELINE;
+  if (alignment_ == taRightJustify) format |= DT_RIGHT;
+  if (alignment_ == taCenter) format |= DT_CENTER;
+  return format;
+}
+
+void TCustomLabel::AdjustBounds() {
+  if (!autoSize_ || IsLoading()) return;
+  TScreenDC screen;
+  HDC dc = screen.Get();
+  HGDIOBJ old = SelectObject(dc, Font()->Handle());
+  const std::wstring caption = Caption();
+  // An empty caption still takes the height of one line.
+  const std::wstring measured = caption.empty() ? std::wstring(L" ") : caption;
+  RECT rect{0, 0, wordWrap_ ? Width() : 0, 0};
+  DrawTextW(dc, measured.c_str(), static_cast<int>(measured.size()), &rect, TextFormat() | DT_CALCRECT);
+  SelectObject(dc, old);
+  const int width = wordWrap_ ? Width() : static_cast<int>(rect.right);
+  int left = Left();
+  if (!wordWrap_ && alignment_ == taRightJustify) left += Width() - width;
+  SetBounds(left, Top(), width, static_cast<int>(rect.bottom));
+}
+
+void TCustomLabel::Loaded() {
+  TGraphicControl::Loaded();
+  AdjustBounds();
+}
+
+void TCustomLabel::SetAutoSize(bool autoSize) {
+  autoSize_ = autoSize;
+  AdjustBounds();
+}
+
+void TCustomLabel::SetWordWrap(bool wordWrap) {
+  wordWrap_ = wordWrap;
+  AdjustBounds();
+  Invalidate();
+}
+
+void TCustomLabel::SetTransparent(bool transparent) {
+  transparent_ = transparent;
+  Invalidate();
+}
+
+void TCustomLabel::SetAlignment(TAlignment alignment) {
+  alignment_ = alignment;
+  Invalidate();
+}
+
+void TCustomLabel::TextChanged() {
+  AdjustBounds();
+  TGraphicControl::TextChanged();
+}
+
+void TCustomLabel::FontChanged() {
+  AdjustBounds();
+  TGraphicControl::FontChanged();
+}
+
+void TCustomLabel::Paint() {
+  TCanvas& canvas = *Canvas();
+  RECT rect = ClientRect();
+  if (!transparent_) {
+    canvas.Brush()->SetColor(Color());
+    canvas.Brush()->SetStyle(bsSolid);
+    canvas.FillRect(rect);
+  }
+  canvas.Brush()->SetStyle(bsClear);
+  canvas.DrawText(rect, Caption(), TextFormat());
+}
+
+}  // namespace vcl
