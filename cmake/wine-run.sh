@@ -22,6 +22,10 @@ mkdir -p "$WINEPREFIX"
   flock 9
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     "$wine" wineboot --init >/dev/null 2>&1 || true
+    # There is no window manager: Wine manages and draws the windows itself, as Windows would,
+    # and never waits for a manager to map or withdraw one (about 2 s per shown window).
+    "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
+    "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1 || true
     wineserver -w || true
   fi
 ) 9>"$WINEPREFIX.lock"
