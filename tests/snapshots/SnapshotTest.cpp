@@ -77,35 +77,36 @@ bool SelectedSomewhere(HBITMAP bitmap) {
 }
 
 TEST_F(PaintTest, SnapshotIsTheClientAreaAsATopDown32BitDibWithAlphaCleared) {
-  auto* box = Place<TOpaqueBox>(form, 0, 0, 64, 40, clWhite, 0, WS_EX_CLIENTEDGE);
-  ASSERT_EQ(box->ClientWidth(), 60);
-  ASSERT_EQ(box->ClientHeight(), 36);
+  // 61 x 37 pixels: not a whole number of the alpha pass's blocks, so its tail is covered too.
+  auto* box = Place<TOpaqueBox>(form, 0, 0, 65, 41, clWhite, 0, WS_EX_CLIENTEDGE);
+  ASSERT_EQ(box->ClientWidth(), 61);
+  ASSERT_EQ(box->ClientHeight(), 37);
   {
-    MemorySurface surface(64, 40);
+    MemorySurface surface(65, 41);
     kpl::PaintControlTree(box, surface.Dc(), 0, 0);
     ASSERT_EQ(surface.Alpha(1, 1), 0xFF) << "the painting itself writes alpha";
   }
 
   TOwnedBitmap snapshot(kpl::CreateSnapshot(box, false));
   ASSERT_TRUE(snapshot);
-  Expect32BitDib(snapshot.Get(), 60, 36);
+  Expect32BitDib(snapshot.Get(), 61, 37);
   EXPECT_FALSE(SelectedSomewhere(snapshot.Get()));
   EXPECT_EQ(RawPixel(snapshot.Get(), 5, 0), 0x00FF0000u) << "the first row in memory is the top row";
-  EXPECT_EQ(RawPixel(snapshot.Get(), 5, 35), 0x00123456u);
+  EXPECT_EQ(RawPixel(snapshot.Get(), 5, 36), 0x00123456u);
   EXPECT_TRUE(AllAlphaZero(kpltest::CopyBitmap(snapshot.Get())));
 }
 
 TEST_F(PaintTest, ScaledSnapshotStretchesTheSourceRectangleAndClearsAlpha) {
   auto* box = Place<TOpaqueBox>(form, 0, 0, 80, 60, clWhite);
   const RECT lowerHalf{0, 30, 80, 60};
-  TOwnedBitmap scaled(kpl::CreateScaledSnapshot(box, lowerHalf, 40, 10, false, false));
+  TOwnedBitmap scaled(kpl::CreateScaledSnapshot(box, lowerHalf, 41, 11, false, false));
   ASSERT_TRUE(scaled);
-  Expect32BitDib(scaled.Get(), 40, 10);
+  Expect32BitDib(scaled.Get(), 41, 11);
   EXPECT_FALSE(SelectedSomewhere(scaled.Get()));
   const kpltest::BitmapCopy copy = kpltest::CopyBitmap(scaled.Get());
   EXPECT_TRUE(AllAlphaZero(copy));
-  for (int y : {0, 5, 9})
-    for (int x : {0, 20, 39}) EXPECT_EQ(copy.Rgb(x, y), 0x123456u) << x << ", " << y;
+  for (int y : {0, 5, 10})
+    for (int x : {0, 20, 40}) EXPECT_EQ(copy.Rgb(x, y), 0x123456u) << x << ", " << y;
 }
 
 TEST_F(PaintTest, ScaledSnapshotSizesKeepTheAspectWithHalfToEvenRounding) {
