@@ -38,6 +38,29 @@ void MemorySurface::Fill(std::uint32_t pixel) {
   for (int i = 0; i < width_ * height_; ++i) bits_[i] = pixel;
 }
 
+DibPixels ReadDib(HBITMAP bitmap) {
+  DibPixels result;
+  DIBSECTION dib{};
+  if (GetObjectW(bitmap, sizeof dib, &dib) != static_cast<int>(sizeof dib) || !dib.dsBm.bmBits ||
+      dib.dsBm.bmBitsPixel != 32)
+    return result;
+  GdiFlush();
+  result.width = dib.dsBm.bmWidth;
+  result.height = dib.dsBm.bmHeight;
+  result.pixels.resize(static_cast<std::size_t>(result.width) * static_cast<std::size_t>(result.height));
+  const auto* bytes = static_cast<const std::uint8_t*>(dib.dsBm.bmBits);
+  for (int row = 0; row < result.height; ++row)
+    std::memcpy(&result.pixels[static_cast<std::size_t>(row * result.width)], bytes + row * dib.dsBm.bmWidthBytes,
+                static_cast<std::size_t>(result.width) * 4);
+  return result;
+}
+
+bool DibPixels::AllAlphaZero() const {
+  for (std::uint32_t pixel : pixels)
+    if (pixel >> 24) return false;
+  return !pixels.empty();
+}
+
 PaintTest::PaintTest(std::vector<std::string> missingExports)
     : shellConfigured_((shell.missingExports = std::move(missingExports), true)) {
   vcl::Application->SetOnException(

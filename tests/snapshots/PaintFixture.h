@@ -132,6 +132,18 @@ constexpr std::uint32_t PixelOf(vcl::TColor color) {
   return ((color & 0xFFu) << 16) | (color & 0xFF00u) | ((color >> 16) & 0xFFu);
 }
 
+// A 32-bit DIB section's pixels as they lie in its memory, the first row in memory first.
+// (GetObject reports a top-down DIB's height without its sign, so the memory order is taken as
+// it is rather than guessed from the header.)
+struct DibPixels {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;
+  std::uint32_t Rgb(int x, int y) const { return pixels.at(static_cast<std::size_t>(y * width + x)) & 0x00FFFFFFu; }
+  bool AllAlphaZero() const;
+};
+DibPixels ReadDib(HBITMAP bitmap);
+
 // A 32-bit top-down DIB selected into a memory DC, for painting into directly.
 class MemorySurface {
 public:

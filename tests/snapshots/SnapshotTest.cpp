@@ -1,7 +1,5 @@
 #include "PaintFixture.h"
 
-#include "BitmapCopy.h"
-
 #include "graphics/GdiHandles.h"
 
 #include <cstring>
@@ -61,12 +59,6 @@ std::uint32_t RawPixel(HBITMAP bitmap, int x, int y) {
   return pixel;
 }
 
-bool AllAlphaZero(const kpltest::BitmapCopy& copy) {
-  for (std::uint32_t pixel : copy.pixels)
-    if (pixel >> 24) return false;
-  return !copy.pixels.empty();
-}
-
 // Whether a bitmap is selected into a DC: selecting it into another one fails then.
 bool SelectedSomewhere(HBITMAP bitmap) {
   TOwnedMemoryDC dc(CreateCompatibleDC(nullptr));
@@ -93,7 +85,7 @@ TEST_F(PaintTest, SnapshotIsTheClientAreaAsATopDown32BitDibWithAlphaCleared) {
   EXPECT_FALSE(SelectedSomewhere(snapshot.Get()));
   EXPECT_EQ(RawPixel(snapshot.Get(), 5, 0), 0x00FF0000u) << "the first row in memory is the top row";
   EXPECT_EQ(RawPixel(snapshot.Get(), 5, 36), 0x00123456u);
-  EXPECT_TRUE(AllAlphaZero(kpltest::CopyBitmap(snapshot.Get())));
+  EXPECT_TRUE(ReadDib(snapshot.Get()).AllAlphaZero());
 }
 
 TEST_F(PaintTest, ScaledSnapshotStretchesTheSourceRectangleAndClearsAlpha) {
@@ -103,8 +95,8 @@ TEST_F(PaintTest, ScaledSnapshotStretchesTheSourceRectangleAndClearsAlpha) {
   ASSERT_TRUE(scaled);
   Expect32BitDib(scaled.Get(), 41, 11);
   EXPECT_FALSE(SelectedSomewhere(scaled.Get()));
-  const kpltest::BitmapCopy copy = kpltest::CopyBitmap(scaled.Get());
-  EXPECT_TRUE(AllAlphaZero(copy));
+  const DibPixels copy = ReadDib(scaled.Get());
+  EXPECT_TRUE(copy.AllAlphaZero());
   for (int y : {0, 5, 10})
     for (int x : {0, 20, 40}) EXPECT_EQ(copy.Rgb(x, y), 0x123456u) << x << ", " << y;
 }
@@ -161,7 +153,7 @@ TEST_F(PaintTest, PrintWindowPaintsTheClientAreaOnlyWhenAskedFor) {
   TOwnedBitmap scaledPainted(kpl::CreateScaledSnapshot(control, client, 23, 13, false, false));
   EXPECT_TRUE(shell.CallsOf("PrintWindow").empty());
   ASSERT_TRUE(painted);
-  EXPECT_NE(kpltest::CopyBitmap(painted.Get()).Rgb(0, 0), PixelOf(clLime)) << "the painter starts at the frame";
+  EXPECT_NE(ReadDib(painted.Get()).Rgb(0, 0), PixelOf(clLime)) << "the painter starts at the frame";
 
   TOwnedBitmap printed(kpl::CreateSnapshot(control, true));
   TOwnedBitmap scaledPrinted(kpl::CreateScaledSnapshot(control, client, 23, 13, false, true));
@@ -174,11 +166,11 @@ TEST_F(PaintTest, PrintWindowPaintsTheClientAreaOnlyWhenAskedFor) {
   }
   ASSERT_TRUE(printed);
   Expect32BitDib(printed.Get(), control->ClientWidth(), control->ClientHeight());
-  const kpltest::BitmapCopy copy = kpltest::CopyBitmap(printed.Get());
+  const DibPixels copy = ReadDib(printed.Get());
   EXPECT_EQ(copy.Rgb(0, 0), PixelOf(clLime)) << "the system paints the client area alone";
-  EXPECT_TRUE(AllAlphaZero(copy));
+  EXPECT_TRUE(copy.AllAlphaZero());
   ASSERT_TRUE(scaledPrinted);
-  EXPECT_TRUE(AllAlphaZero(kpltest::CopyBitmap(scaledPrinted.Get())));
+  EXPECT_TRUE(ReadDib(scaledPrinted.Get()).AllAlphaZero());
 }
 
 class NoPrintWindowTest : public PaintTest {
@@ -193,8 +185,8 @@ TEST_F(NoPrintWindowTest, AskingForPrintWindowGivesThePaintersPicture) {
   TOwnedBitmap painted(kpl::CreateSnapshot(control, false));
   ASSERT_TRUE(asked);
   ASSERT_TRUE(painted);
-  EXPECT_EQ(kpltest::CopyBitmap(asked.Get()).pixels, kpltest::CopyBitmap(painted.Get()).pixels);
-  EXPECT_NE(kpltest::CopyBitmap(asked.Get()).Rgb(0, 0), PixelOf(clLime));
+  EXPECT_EQ(ReadDib(asked.Get()).pixels, ReadDib(painted.Get()).pixels);
+  EXPECT_NE(ReadDib(asked.Get()).Rgb(0, 0), PixelOf(clLime));
 }
 
 }  // namespace
