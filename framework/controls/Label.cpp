@@ -28,7 +28,8 @@ void TCustomLabel::DeclarePublished(TPublishedTable& table) {
 
 UINT TCustomLabel::TextFormat() const {
   UINT format = DT_NOPREFIX | DT_EXPANDTABS;
-  format |= wordWrap_ ? DT_WORDBREAK : DT_SINGLELINE;
+  // Line breaks in the caption always break; WordWrap also breaks at the label's width.
+  if (wordWrap_) format |= DT_WORDBREAK;
   if (alignment_ == taRightJustify) format |= DT_RIGHT;
   if (alignment_ == taCenter) format |= DT_CENTER;
   return format;

@@ -48,9 +48,10 @@ void TCustomUpDown::CreateHandleDone() { Apply(); }
 
 void TCustomUpDown::Apply() {
   if (!HandleAllocated()) return;
+  // The buddy first: setting the position writes it into the buddy's text.
+  if (associate_) SendMessageW(Handle(), UDM_SETBUDDY, reinterpret_cast<WPARAM>(associate_->Handle()), 0);
   SendMessageW(Handle(), UDM_SETRANGE32, static_cast<WPARAM>(min_), max_);
   SendMessageW(Handle(), UDM_SETPOS32, 0, position_);
-  if (associate_) SendMessageW(Handle(), UDM_SETBUDDY, reinterpret_cast<WPARAM>(associate_->Handle()), 0);
 }
 
 int TCustomUpDown::Position() const {
