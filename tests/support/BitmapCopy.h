@@ -13,9 +13,6 @@ struct BitmapCopy {
   int width = 0;
   int height = 0;
   int bitsPerPixel = 0;
-  // Whether the bitmap is a DIB section stored bottom-up (positive biHeight); false for a
-  // top-down one and for a device-dependent bitmap.
-  bool bottomUp = false;
   // Top row first, each pixel as the 32-bit value in memory: 0xAARRGGBB.
   std::vector<std::uint32_t> pixels;
 
