@@ -10,15 +10,19 @@ TCustomControl::TCustomControl(TComponent* owner) : TWinControl(owner), canvas_(
 
 TCustomControl::~TCustomControl() = default;
 
-void TCustomControl::PaintWindow(HDC dc) {
-  canvas_->SetHandle(dc);
+void PaintOnCanvas(TCanvas& canvas, HDC dc, const TControl& control, const std::function<void()>& paint) {
+  canvas.SetHandle(dc);
   struct TDetach {
-    TCanvas* canvas;
-    ~TDetach() { canvas->SetHandle(nullptr); }
-  } detach{canvas_.get()};
-  canvas_->SetFont(Font());
-  canvas_->Brush()->SetColor(Color());
-  Paint();
+    TCanvas& canvas;
+    ~TDetach() { canvas.SetHandle(nullptr); }
+  } detach{canvas};
+  canvas.SetFont(control.Font());
+  canvas.Brush()->SetColor(control.Color());
+  paint();
+}
+
+void TCustomControl::PaintWindow(HDC dc) {
+  PaintOnCanvas(*canvas_, dc, *this, [this] { Paint(); });
 }
 
 }  // namespace vcl

@@ -5,7 +5,13 @@
 #include "controls/WinControl.h"
 #include "graphics/Canvas.h"
 
+#include <functional>
+
 namespace vcl {
+
+// Points the canvas at the DC with the control's font and colour, runs paint, and detaches the
+// canvas again, also when paint throws: the way every canvas-painted window paints.
+void PaintOnCanvas(TCanvas& canvas, HDC dc, const TControl& control, const std::function<void()>& paint);
 
 class TCustomControl : public TWinControl {
   VCL_CLASS(TCustomControl, TWinControl)

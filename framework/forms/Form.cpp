@@ -1,5 +1,6 @@
 #include "forms/Form.h"
 
+#include "controls/CustomControl.h"
 #include "forms/Forms.h"
 #include "graphics/Icon.h"
 #include "streaming/Published.h"
@@ -146,14 +147,7 @@ void TCustomForm::Close() {
 void TCustomForm::Release() { PostMessageW(Handle(), CM_RELEASE, 0, 0); }
 
 void TCustomForm::PaintWindow(HDC dc) {
-  canvas_->SetHandle(dc);
-  struct TDetach {
-    TCanvas* canvas;
-    ~TDetach() { canvas->SetHandle(nullptr); }
-  } detach{canvas_.get()};
-  canvas_->SetFont(Font());
-  canvas_->Brush()->SetColor(Color());
-  Paint();
+  PaintOnCanvas(*canvas_, dc, *this, [this] { Paint(); });
 }
 
 void TCustomForm::WndProc(TMessage& message) {
