@@ -226,11 +226,8 @@ void TkplButtonKeeper::HookTaskbarWindow() {
   // Installing on the window already hooked does nothing, so an activation after a failed one
   // never hooks twice.
   hook_.Install(TaskbarWindow());
-  // Only the hooked window accepts these two messages from lower-integrity processes (the shell).
-  if (const auto allow = EntryPoints().ChangeWindowMessageFilterEx) {
-    allow(hook_.Window(), WM_COMMAND, MSGFLT_ALLOW, nullptr);
-    allow(hook_.Window(), TaskbarButtonCreatedMsg(), MSGFLT_ALLOW, nullptr);
-  }
+  AllowShellMessage(hook_.Window(), WM_COMMAND);
+  AllowShellMessage(hook_.Window(), TaskbarButtonCreatedMsg());
 }
 
 void TkplButtonKeeper::UnhookTaskbarWindow() noexcept { hook_.Remove(); }

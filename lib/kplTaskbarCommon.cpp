@@ -1,5 +1,6 @@
 #include "kplTaskbarCommon.h"
 
+#include "core/Exceptions.h"
 #include "forms/Forms.h"
 
 #include <algorithm>
@@ -31,6 +32,17 @@ UINT TaskbarButtonCreatedMsg() noexcept { return ButtonCreatedMessage(); }
 
 void RegisterTaskbarButtonCreatedMsg() {
   ButtonCreatedMessage() = RegisterWindowMessageW(L"TaskbarButtonCreated");
+}
+
+void AllowShellMessage(HWND window, UINT message) noexcept {
+  if (const auto allow = EntryPoints().ChangeWindowMessageFilterEx) allow(window, message, MSGFLT_ALLOW, nullptr);
+}
+
+void SetDwmWindowAttributeBool(HWND window, DWORD attribute, bool value) {
+  const auto setAttribute = EntryPoints().DwmSetWindowAttribute;
+  if (!setAttribute) return;
+  const BOOL flag = value ? TRUE : FALSE;
+  vcl::OleCheck(setAttribute(window, attribute, &flag, sizeof flag));
 }
 
 const vcl::TUnit& kplTaskbarCommonUnit() {

@@ -24,6 +24,15 @@ void RegisterTaskbarButtonCreatedMsg();
 
 const vcl::TUnit& kplTaskbarCommonUnit();
 
+// Lets the shell (a lower-integrity process) deliver `message` to `window` alone, rather than
+// opening it to every window of the process; skipped where the system lacks the per-window filter.
+void AllowShellMessage(HWND window, UINT message) noexcept;
+
+// Sets a DWM window attribute that takes a BOOL (iconic representation, iconic bitmap, peek)
+// through the loaded DwmSetWindowAttribute; a failure raises EOleSysError. Does nothing when the
+// entry point is missing.
+void SetDwmWindowAttributeBool(HWND window, DWORD attribute, bool value);
+
 enum class TkplTaskProgressState : std::uint8_t {
   kptpsNoProgress,
   kptpsIndeterminate,
