@@ -4,6 +4,7 @@
 #include "streaming/ClassRegistry.h"
 #include "streaming/Published.h"
 #include "streaming/Reader.h"
+#include "streaming/Writer.h"
 
 using namespace kpl;
 using kpltest::SheetKeeperTest;
@@ -544,6 +545,7 @@ TEST_F(SheetKeeperLoadingTest, DesignModeOnlyStoresActive) {
   EXPECT_FALSE(manager->Active());
   EXPECT_TRUE(shell.entryCalls.empty());
   EXPECT_TRUE(Calls().empty());
+  EXPECT_NE(vcl::WriteComponent(*host).find(L"Active = False"), std::wstring::npos) << "always stored";
 }
 
 }  // namespace

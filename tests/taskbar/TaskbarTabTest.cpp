@@ -1,7 +1,6 @@
 #include "SheetKeeperFixture.h"
 
-#include "graphics/GdiHandles.h"
-#include "graphics/Icon.h"
+#include "controls/Panel.h"
 
 #include <functional>
 
@@ -217,6 +216,28 @@ TEST_F(SheetKeeperTest, CloseAndScCloseRaiseOnCloseTabOnceAndDestroyNothing) {
   EXPECT_EQ(keeper->TabCount(), 1);
 }
 
+TEST_F(SheetKeeperTest, CloseHandlerRemovesItsOwnTabAndFreesItsSheet) {
+  // What a program does when the shell closes a tab thumbnail.
+  auto* sheet = vcl::Create<vcl::TPanel>(form.get());
+  TkplTaskbarTab* tab = keeper->AddTab(sheet, L"A");
+  const HWND kept = Add(L"B")->Handle();
+  keeper->SetActive(true);
+  keeper->SetOnCloseTab([&](vcl::TObject*, TkplTaskbarTab* closing) {
+    vcl::TWinControl* closingSheet = closing->Sheet();
+    keeper->RemoveTab(closing);
+    vcl::Free(closingSheet);
+  });
+  const HWND window = tab->Handle();
+  shell.ClearCalls();
+
+  SendMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_EQ(Calls(), Strings{"UnregisterTab"});
+  EXPECT_EQ(form->ComponentCount(), 1) << "the sheet is gone, the manager stays";
+  ASSERT_EQ(keeper->TabCount(), 1);
+  EXPECT_EQ(keeper->Tabs(0)->Handle(), kept);
+}
+
 TEST_F(SheetKeeperTest, OtherSystemCommandsGoToTheFormWithTheirResult) {
   TkplTaskbarTab* tab = Add(L"A");
   EXPECT_EQ(SendMessageW(tab->Handle(), WM_SYSCOMMAND, SC_TASKLIST, 1234), kpltest::TRecordingForm::kTaskListResult);
@@ -399,7 +420,8 @@ TEST_F(SheetKeeperTest, HandlersMayFreeTheTabTheManagerOrTheFormInEveryEvent) {
   };
   for (const TEventCase& event : events) {
     for (TVictim victim : {TVictim::vTab, TVictim::vManager, TVictim::vForm}) {
-      SCOPED_TRACE(testing::Message() << event.name << " frees the " << static_cast<int>(victim));
+      const char* const victimNames[] = {"tab", "manager", "form"};
+      SCOPED_TRACE(testing::Message() << event.name << " frees the " << victimNames[static_cast<int>(victim)]);
       if (!form) form = std::make_unique<kpltest::TRecordingForm>(nullptr);
       auto* manager = vcl::Create<TkplSheetKeeper>(form.get());
       manager->SetActive(true);
