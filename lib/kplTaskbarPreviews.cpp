@@ -14,12 +14,6 @@ namespace {
 
 void InitTaskbarPreviews() { vcl::RegisterClasses({TkplTaskbarPreviews::StaticClass()}); }
 
-vcl::TCustomForm* OwnerForm(vcl::TComponent* owner) {
-  auto* form = dynamic_cast<vcl::TCustomForm*>(owner);
-  if (!form) throw EkplTbrInvalidOwner();
-  return form;
-}
-
 // The message result of a bitmap request, answered here whatever happens: 0 only when DWM took
 // the bitmap. A handler's exception goes to the application rather than through the window
 // procedure, and the request still reads as not served. `send` may free the provider, so the
@@ -51,7 +45,7 @@ void TkplTaskbarPreviews::DeclarePublished(vcl::TPublishedTable& table) {
 }
 
 TkplTaskbarPreviews::TkplTaskbarPreviews(vcl::TComponent* owner)
-    : vcl::TComponent(OwnerForm(owner)),
+    : vcl::TComponent(RequireFormOwner(owner)),
       formHook_([this](UINT message, WPARAM wParam, LPARAM lParam) { return FormWindowProc(message, wParam, lParam); }),
       applicationHook_([this](UINT message, WPARAM wParam, LPARAM lParam) {
         return ApplicationWindowProc(message, wParam, lParam);
@@ -65,7 +59,7 @@ void TkplTaskbarPreviews::SetActive(bool active) {
   if (active == active_) return;
   if (!EntryPoints().DwmSetWindowAttribute) return;
   if (!IsDesigning()) {
-    formWindow_ = OwnerForm(Owner())->Handle();
+    formWindow_ = static_cast<vcl::TCustomForm*>(RequireFormOwner(Owner()))->Handle();
     if (active) {
       HookWindows();
     } else {
@@ -128,19 +122,22 @@ void TkplTaskbarPreviews::ApplyCustomLiveView(bool Value) {
 }
 
 int TkplTaskbarPreviews::SendIconicThumbnail(HWND Window, int Width, int Height) {
-  if (!onNeedIconicBitmap_) return kNoIconicBitmap;
+  // A copy: the handler may free this provider, and with it the event it is running from.
+  const TNeedIconicBitmapEvent handler = onNeedIconicBitmap_;
+  if (!handler) return kNoIconicBitmap;
   TReturnedBitmap bitmap;
-  onNeedIconicBitmap_(this, Width, Height, bitmap.Slot());
-  // The handler may have freed this provider: nothing of it is touched from here on.
+  handler(this, Width, Height, bitmap.Slot());
+  // Nothing of the provider is touched from here on.
   return SetIconicThumbnail(Window, bitmap);
 }
 
 int TkplTaskbarPreviews::SendIconicLivePreview(HWND Window) {
-  if (!onNeedIconicLivePreview_) return kNoIconicBitmap;
+  // As above: the provider may be gone once the handler returns.
+  const TNeedIconicLivePreviewEvent handler = onNeedIconicLivePreview_;
+  if (!handler) return kNoIconicBitmap;
   TReturnedBitmap bitmap;
   POINT origin{0, 0};
-  onNeedIconicLivePreview_(this, bitmap.Slot(), origin);
-  // As above: the provider may be gone.
+  handler(this, bitmap.Slot(), origin);
   return SetIconicLivePreviewBitmap(Window, bitmap, origin);
 }
 

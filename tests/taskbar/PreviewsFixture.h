@@ -27,8 +27,8 @@
 namespace kpltest {
 
 // A form whose own procedure notes every message it receives.
-class TRecordingForm : public vcl::TForm {
-  VCL_CLASS(TRecordingForm, vcl::TForm)
+class TPreviewsForm : public vcl::TForm {
+  VCL_CLASS(TPreviewsForm, vcl::TForm)
 public:
   using vcl::TForm::TForm;
   void WndProc(vcl::TMessage& message) override {
@@ -97,7 +97,7 @@ protected:
       ADD_FAILURE() << "exception at a window procedure: " << error.what();
     });
     recorder.emplace(AppWindow());
-    form = std::make_unique<TRecordingForm>(nullptr);
+    form = std::make_unique<TPreviewsForm>(nullptr);
     previews = vcl::Create<kpl::TkplTaskbarPreviews>(form.get());
     shell.ClearCalls();
   }
@@ -128,7 +128,7 @@ protected:
   std::optional<vcl::TWindowsVersionOverride> version;
   std::optional<vcl::TUnitScope> units;
   std::optional<PassedOnRecorder> recorder;
-  std::unique_ptr<TRecordingForm> form;
+  std::unique_ptr<TPreviewsForm> form;
   kpl::TkplTaskbarPreviews* previews = nullptr;
 };
 

@@ -296,7 +296,7 @@ TEST_F(PreviewsTest, HandlerMayFreeTheProviderOrItsForm) {
   kpltest::RecordingWindow elsewhere;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    if (!form) form = std::make_unique<kpltest::TRecordingForm>(nullptr);
+    if (!form) form = std::make_unique<kpltest::TPreviewsForm>(nullptr);
     auto* provider = vcl::Create<TkplTaskbarPreviews>(form.get());
     SetTaskbarWindow(c.applicationMode ? AppWindow() : elsewhere.Handle());
     provider->SetActive(true);
