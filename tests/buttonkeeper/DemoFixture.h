@@ -21,6 +21,7 @@
 
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 namespace bktest {
@@ -46,10 +47,11 @@ protected:
 
   void TearDown() override { units.reset(); }
 
+  // A stored component of Form1; a missing one fails the test where it is asked for.
   template <class T>
   T* Stored(const wchar_t* name) const {
     auto* component = dynamic_cast<T*>(form->FindComponent(name));
-    EXPECT_NE(component, nullptr) << "no stored component of that class named " << vcl::ToUtf8(name);
+    if (!component) throw std::runtime_error("Form1 has no such component: " + vcl::ToUtf8(name));
     return component;
   }
   HWND Window(const wchar_t* name) const { return Stored<vcl::TWinControl>(name)->Handle(); }

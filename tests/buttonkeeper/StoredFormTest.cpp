@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -38,8 +39,8 @@ protected:
   TObject& Object(const std::wstring& name) {
     if (name == L"Form1") return *designed;
     TComponent* component = designed->FindComponent(name);
-    EXPECT_NE(component, nullptr) << ToUtf8(name);
-    return component ? *component : *designed;
+    if (!component) throw std::runtime_error("Form1 has no component " + ToUtf8(name));
+    return *component;
   }
 
   std::unique_ptr<TForm1> designed;
