@@ -303,15 +303,6 @@ LRESULT TApplication::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return result;
     }
-    case WM_SIZE:
-      // Brought back from iconic by another route than the system command (the shell may
-      // restore the window itself): the forms come back with it.
-      if (wParam == SIZE_RESTORED && minimized_ && !changingState_) {
-        const LRESULT result = hook_.CallNext(message, wParam, lParam);
-        Restore();
-        return result;
-      }
-      break;
     case WM_NCDESTROY:
       (void)window_.Detach();
       break;

@@ -165,6 +165,7 @@ TEST(ApplicationWindowStartTest, MainFormStoredMinimisedStartsAsAMinimisedApplic
   main->Show();
   EXPECT_TRUE(IsIconic(AppWindow()));
   EXPECT_FALSE(Shown(main));
+  EXPECT_NE(GetActiveWindow(), main->Handle()) << "no activation, and no keyboard, for a hidden form";
 
   SendMessageW(AppWindow(), WM_SYSCOMMAND, SC_RESTORE, 0);
   EXPECT_TRUE(Shown(main));
@@ -304,6 +305,17 @@ TEST_F(ApplicationWindowTest, TitleAndIconsAreTheApplicationsAndFollowChanges) {
     EXPECT_EQ(AskedIcon(form->Handle(), ICON_BIG), big);
     EXPECT_EQ(AskedIcon(form->Handle(), ICON_SMALL), AskedIcon(AppWindow(), ICON_SMALL));
   }
+}
+
+// The form's own activation is done when OnActivate runs, so the focus a handler gives a
+// control stays there.
+TEST_F(ApplicationWindowTest, OnActivateCanMoveTheFocusIntoTheForm) {
+  HWND edit = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE, 0, 0, 80, 20, main->Handle(), nullptr,
+                              GetModuleHandleW(nullptr), nullptr);
+  ASSERT_TRUE(edit);
+  main->SetOnActivate([edit](TObject*) { SetFocus(edit); });
+  SetActiveWindow(main->Handle());
+  EXPECT_EQ(GetFocus(), edit);
 }
 
 // Handlers of events raised from window procedures may free their form.
