@@ -39,6 +39,14 @@ kpltest::BitmapCopy IconImage(HICON icon) {
   return kpltest::CopyBitmap(info.hbmColor);
 }
 
+// Names each case of a table after its `what`.
+struct CaseName {
+  template <class Case>
+  std::string operator()(const testing::TestParamInfo<Case>& info) const {
+    return info.param.what;
+  }
+};
+
 HICON AskedIcon(HWND window, WPARAM size) {
   return reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, size, 0));
 }
@@ -91,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Minimising{"SystemCommand", [](TForm* main) { SendMessageW(main->Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0); }},
                     Minimising{"WindowState", [](TForm* main) { main->SetWindowState(wsMinimized); }},
                     Minimising{"TaskbarButton", [](TForm*) { SendMessageW(AppWindow(), WM_SYSCOMMAND, SC_MINIMIZE, 0); }}),
-    [](const auto& info) { return std::string(info.param.what); });
+    CaseName{});
 
 struct Restoring {
   const char* what;
@@ -131,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
                               true},
                     Restoring{"ShellRestoresTheWindow", [](TForm*) { ShowWindow(AppWindow(), SW_RESTORE); }, true},
                     Restoring{"WindowState", [](TForm* main) { main->SetWindowState(wsNormal); }, false}),
-    [](const auto& info) { return std::string(info.param.what); });
+    CaseName{});
 
 TEST_F(ApplicationWindowTest, RestoreShowsOnlyTheFormsThatAreStillVisible) {
   TForm* neverShown = Application->CreateForm<TForm>();
@@ -235,7 +243,7 @@ INSTANTIATE_TEST_SUITE_P(Each, OwnButtonTest,
                                          OwnButton{"MainFormWithItsOwnButtonByWindowState", true, false, true},
                                          OwnButton{"SecondaryForm", false, false, false},
                                          OwnButton{"SecondaryFormByWindowState", false, false, true}),
-                         [](const auto& info) { return std::string(info.param.what); });
+                         CaseName{});
 
 // The taskbar button's Close: the application window asks the main form, whose OnClose may
 // refuse or even free the form, and a close that goes ahead ends Run.
@@ -273,7 +281,7 @@ INSTANTIATE_TEST_SUITE_P(Each, CloseTest,
                          testing::Values(Closing{"WmClose", WM_CLOSE, 0, false},
                                          Closing{"SystemCommand", WM_SYSCOMMAND, SC_CLOSE, false},
                                          Closing{"HandlerFreesTheMainForm", WM_CLOSE, 0, true}),
-                         [](const auto& info) { return std::string(info.param.what); });
+                         CaseName{});
 
 TEST_F(ApplicationWindowTest, TitleAndIconsAreTheApplicationsAndFollowChanges) {
   wchar_t text[64]{};
