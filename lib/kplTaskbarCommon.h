@@ -67,7 +67,7 @@ inline constexpr int kNoIconicBitmap = -1;
 
 // Hands the returned bitmap to DWM as the window's iconic thumbnail or live preview and
 // returns DWM's result (0 = delivered); kNoIconicBitmap when there is no bitmap or the entry
-// point is missing. DWM keeps a copy: the caller deletes the bitmap right after.
+// point is missing. DWM takes a copy, so the bitmap can go with its owner right after.
 int SetIconicThumbnail(HWND window, const TReturnedBitmap& bitmap);
 int SetIconicLivePreviewBitmap(HWND window, const TReturnedBitmap& bitmap, POINT origin);
 

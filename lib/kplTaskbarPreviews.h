@@ -8,6 +8,8 @@
 #include "core/Event.h"
 #include "windows/WindowHook.h"
 
+#include <utility>
+
 namespace vcl {
 class TPublishedTable;
 }  // namespace vcl

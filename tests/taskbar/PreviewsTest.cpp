@@ -494,4 +494,30 @@ TEST_F(PreviewsWithoutDwmTest, ActiveStaysFalseAtRunAndDesignTime) {
   EXPECT_EQ(recorder->ReceivedCount(kThumbnail), 1) << "no hook";
 }
 
+// A dwmapi that lacks the bitmap calls: the requests are answered as unserved, never by a call
+// through a null entry point, and the returned bitmaps are still deleted.
+class PreviewsWithoutBitmapCallsTest : public PreviewsTest {
+protected:
+  void SetUp() override {
+    Start([](kpltest::FakeShell& shell) {
+      shell.missingExports = {"DwmSetIconicThumbnail", "DwmSetIconicLivePreviewBitmap"};
+    });
+  }
+};
+
+TEST_F(PreviewsWithoutBitmapCallsTest, RequestsAreAnsweredWithOneAndTheBitmapsDeleted) {
+  std::vector<HBITMAP> returned;
+  previews->SetOnNeedIconicBitmap([&](vcl::TObject*, int, int, HBITMAP& bitmap) {
+    returned.push_back(bitmap = MakeBitmap());
+  });
+  previews->SetOnNeedIconicLivePreview([&](vcl::TObject*, HBITMAP& bitmap, POINT&) {
+    returned.push_back(bitmap = MakeBitmap());
+  });
+  previews->SetActive(true);
+  EXPECT_EQ(Send(AppWindow(), kThumbnail, MAKELPARAM(10, 10)), 1);
+  EXPECT_EQ(Send(FormWindow(), kLivePreview), 1);
+  ASSERT_EQ(returned.size(), 2u);
+  for (HBITMAP bitmap : returned) EXPECT_TRUE(IsDeleted(bitmap));
+}
+
 }  // namespace
