@@ -73,6 +73,20 @@ void TModel::Prune() {
   std::erase_if(deleted_, [](HWND window) { return !IsWindow(window); });
 }
 
+void TModel::ForgetTaskbarState(HWND window) {
+  const auto found = windows_.find(window);
+  if (found == windows_.end()) return;
+  TWindowRecord fresh;
+  const TWindowRecord& old = found->second;
+  fresh.forceIconic = old.forceIconic;
+  fresh.hasIconicBitmap = old.hasIconicBitmap;
+  fresh.disallowPeek = old.disallowPeek;
+  fresh.thumbnail = old.thumbnail;
+  fresh.livePreview = old.livePreview;
+  fresh.liveOffset = old.liveOffset;
+  found->second = std::move(fresh);
+}
+
 HRESULT TModel::Apply(TOp op, TPacketReader& packet, TJsonObject& log, TCallEffect& effect) {
   effect.repaint = true;
   switch (op) {

@@ -65,6 +65,10 @@ public:
   bool DeletedAsButton(HWND window) const { return deleted_.count(window) != 0; }
   // Forgets windows that no longer exist.
   void Prune();
+  // A new button starts with no taskbar state, as the shell's does: what the program sent
+  // before is gone, and it sends it again when told the button was created. DWM's attributes
+  // and bitmaps belong to the window, not the button, and stay.
+  void ForgetTaskbarState(HWND window);
 
 private:
   HRESULT ApplyButtons(TOp op, TPacketReader& packet, TJsonObject& log);

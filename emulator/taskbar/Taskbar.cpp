@@ -267,6 +267,7 @@ void TTaskbar::Scan() {
       known->title = title;
     } else {
       buttons_.push_back(Describe(window));
+      model_.ForgetTaskbarState(window);
       created.push_back(window);
     }
   }
