@@ -168,6 +168,8 @@ std::string TTaskbar::Command(const std::wstring& line) {
   }
   if (verb == L"open") {
     const HWND button = window();
+    // A window shown since the last scan has its button at once.
+    if (!FindButton(button)) Scan();
     if (!FindButton(button)) return Error("no such button");
     OpenPopup(button);
     return StateJson();

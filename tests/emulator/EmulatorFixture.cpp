@@ -152,8 +152,9 @@ LRESULT CALLBACK TestWindow::Proc(HWND window, UINT message, WPARAM wParam, LPAR
     self->received_.push_back({message, wParam, lParam});
     if (self->onMessage) self->onMessage(message, wParam, lParam);
   }
-  // What the shell sends is only recorded: a close or a system command changes nothing here.
-  if (message == WM_CLOSE || message == WM_SYSCOMMAND) return 0;
+  // What the shell sends is only recorded: a close, a system command or an activation changes
+  // nothing here (the default activation would focus the window and activate it once more).
+  if (message == WM_CLOSE || message == WM_SYSCOMMAND || message == WM_ACTIVATE) return 0;
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
