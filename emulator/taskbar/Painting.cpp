@@ -87,11 +87,10 @@ void DrawProgress(HDC dc, const TWindowRecord& record, const RECT& button, int p
   const int width = inner.right - inner.left;
   switch (record.progressState) {
     case TBPF_INDETERMINATE: {
+      // A quarter-wide band sweeping across, always wholly on the button.
       const int band = width / 4;
-      const int left = inner.left + (phase * 8) % (width + band) - band;
-      const RECT marquee{std::max(left, static_cast<int>(inner.left)), inner.top,
-                         std::min(left + band, static_cast<int>(inner.right)), inner.bottom};
-      if (marquee.right > marquee.left) Fill(dc, marquee, kNormalColour);
+      const int left = inner.left + (phase * 8) % std::max(1, width - band);
+      Fill(dc, {left, inner.top, left + band, inner.bottom}, kNormalColour);
       return;
     }
     case TBPF_NORMAL:
