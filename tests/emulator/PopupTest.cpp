@@ -117,7 +117,7 @@ TEST_F(Popup, TabsShowInTabOrderWithTheirIconicBitmaps) {
   ASSERT_EQ(S_OK, list->SetTabOrder(third.window.Handle(), first.window.Handle()));
   ASSERT_EQ(S_OK, list->SetTabActive(second.window.Handle(), window.Handle(), 0));
 
-  const JsonValue& tabs = ButtonOf(window.Handle())["tabs"];
+  const JsonValue tabs = ButtonOf(window.Handle())["tabs"];
   ASSERT_EQ(3u, tabs.size());
   EXPECT_EQ(Handle(third.window.Handle()), tabs[0]["window"].number);
   EXPECT_EQ(Handle(first.window.Handle()), tabs[1]["window"].number);
