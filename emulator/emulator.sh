@@ -29,6 +29,8 @@ make_prefix() {
       "$wine" wineboot --init >/dev/null 2>&1 || true
       "$wineserver" -w || true
     fi
+    # Wine's own fonts (Marlett draws the caption buttons), where Wine surely looks for them.
+    [ -d /usr/share/wine/fonts ] && cp -u /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
     # Copied on every start, so a rebuilt emulator is the one that runs.
     cp "$bin/dwmapi.dll" "$system32/dwmapi.dll"
     cp "$bin/kplTaskbarList.dll" "$system32/kplTaskbarList.dll"

@@ -16,22 +16,19 @@ HWND PlaceOf(HWND window) {
   if (Area(window) > 0) return window;
   struct TSearch {
     HWND owner;
-    HWND best;
-    long bestArea;
-  } search{window, window, 0};
+    HWND found;
+  } search{window, window};
+  // Windows come top first: the first one is the form the user sees in front.
   EnumWindows(
       [](HWND candidate, LPARAM parameter) -> BOOL {
         auto& search = *reinterpret_cast<TSearch*>(parameter);
-        if (GetWindow(candidate, GW_OWNER) != search.owner || !IsWindowVisible(candidate)) return TRUE;
-        const long area = Area(candidate);
-        if (area > search.bestArea) {
-          search.best = candidate;
-          search.bestArea = area;
-        }
-        return TRUE;
+        if (GetWindow(candidate, GW_OWNER) != search.owner || !IsWindowVisible(candidate) || Area(candidate) <= 0)
+          return TRUE;
+        search.found = candidate;
+        return FALSE;
       },
       reinterpret_cast<LPARAM>(&search));
-  return search.best;
+  return search.found;
 }
 
 TPixels CaptureWindow(HWND window) {

@@ -7,7 +7,7 @@
 namespace emu {
 
 // The window that shows a window on the screen: itself, or, for a window of no size (the
-// hidden-but-visible application window of a form library), the largest visible window it owns.
+// hidden-but-visible application window of a form library), the frontmost visible window it owns.
 HWND PlaceOf(HWND window);
 
 // The window's rectangle as the screen shows it, opaque; empty for a window of no size.
