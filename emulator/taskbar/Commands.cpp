@@ -1,5 +1,5 @@
 // The control interface: commands as text, answers and the state report as JSON.
-//   state | scan | open [W] | dismiss | hover I | activate I | close I | click ID
+//   state | scan | open [W] | dismiss | hover I | activate I | close I | click ID | tooltip ID
 //   syscommand W restore|minimize|close | pixels strip|popup|peek X Y WIDTH HEIGHT
 //   bitmap W thumbnail|live|overlay | quit
 // W is a window handle (decimal or 0x hex) or the beginning of a button's title; I is the
@@ -128,6 +128,13 @@ std::string TTaskbar::StateJson() const {
   for (const RECT& rect : popupLayout.toolbar) toolbarRects.Add(RectJson(rect));
   popup.Add("toolbarRects", toolbarRects);
   popup.Add("peekVisible", IsWindowVisible(peek_) != FALSE);
+  if (const TThumbButtonData* tipped = TooltipButton()) {
+    TJsonObject tooltip;
+    tooltip.Add("text", tipped->tip).Add("rect", RectJson(TooltipRect(popupLayout)));
+    popup.Add("tooltip", tooltip);
+  } else {
+    popup.AddNull("tooltip");
+  }
 
   TJsonObject state;
   state.Add("ok", true).AddWindow("strip", strip_).Add("stripRect", RectJson(stripRect));
@@ -192,6 +199,16 @@ std::string TTaskbar::Command(const std::wstring& line) {
     if (verb == L"hover") Hover(static_cast<int>(index));
     if (verb == L"activate") ActivateThumbnail(static_cast<int>(index));
     if (verb == L"close") CloseThumbnail(static_cast<int>(index));
+    return StateJson();
+  }
+  if (verb == L"tooltip") {
+    const long long id = number(-1);
+    const std::vector<const TThumbButtonData*> toolbar = VisibleToolbar();
+    popupState_.toolbarHover = -1;
+    for (std::size_t i = 0; i < toolbar.size(); ++i)
+      if (toolbar[i]->id == static_cast<std::uint32_t>(id)) popupState_.toolbarHover = static_cast<int>(i);
+    Repaint();
+    if (popupState_.toolbarHover < 0) return Error("no such button in the open popup");
     return StateJson();
   }
   if (verb == L"click") {

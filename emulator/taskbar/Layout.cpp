@@ -54,6 +54,12 @@ TPopupLayout LayoutPopup(std::size_t thumbnails, std::size_t toolbarButtons) {
   return layout;
 }
 
+RECT TooltipRect(const TPopupLayout& layout) {
+  if (layout.thumbnails.empty()) return {};
+  const RECT& picture = layout.thumbnails[0].picture;
+  return {picture.left + 4, picture.bottom - 22, picture.right - 4, picture.bottom - 2};
+}
+
 RECT FitPicture(const RECT& box, int width, int height) {
   const int boxWidth = box.right - box.left;
   const int boxHeight = box.bottom - box.top;

@@ -40,6 +40,9 @@ struct TPopupLayout {
 TStripLayout LayoutStrip(std::size_t buttons);
 TPopupLayout LayoutPopup(std::size_t thumbnails, std::size_t toolbarButtons);
 
+// Where the hovered toolbar button's tooltip shows: over the foot of the first thumbnail.
+RECT TooltipRect(const TPopupLayout& layout);
+
 // The largest rectangle of the picture's aspect that fits the box, centred in it.
 RECT FitPicture(const RECT& box, int width, int height);
 

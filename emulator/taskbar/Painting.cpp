@@ -23,6 +23,7 @@ constexpr COLORREF kCloseColour = RGB(0xC7, 0x50, 0x50);
 constexpr COLORREF kEmptyPictureColour = RGB(0xB0, 0xB8, 0xC4);
 constexpr COLORREF kToolbarButtonColour = RGB(0xF8, 0xFA, 0xFD);
 constexpr COLORREF kToolbarFrameColour = RGB(0x8A, 0x9A, 0xB0);
+constexpr COLORREF kTooltipColour = RGB(0xFF, 0xFF, 0xE1);
 
 void Fill(HDC dc, const RECT& rect, COLORREF colour) {
   TBrushHandle brush(CreateSolidBrush(colour));
@@ -165,6 +166,13 @@ void TTaskbar::PaintPopup(HDC dc) const {
     if (!image) continue;
     const int side = std::min({image->width, image->height, 24});
     DrawIconPixels(dc, *image, Centred(rect, side, side), (flags & THBF_DISABLED) != 0);
+  }
+  // The hovered button's tooltip, over the foot of the thumbnail.
+  if (const TThumbButtonData* tipped = TooltipButton()) {
+    const RECT box = TooltipRect(layout);
+    Fill(dc, box, kTooltipColour);
+    Frame(dc, box, RGB(0x60, 0x60, 0x60), 1);
+    Text(dc, tipped->tip, {box.left + 4, box.top, box.right - 4, box.bottom}, RGB(0, 0, 0), DT_LEFT);
   }
 }
 

@@ -117,7 +117,10 @@ LRESULT TTaskbar::StripMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COPYDATA:
       return ReceiveCopyData(reinterpret_cast<HWND>(wParam), *reinterpret_cast<const COPYDATASTRUCT*>(lParam));
     case WM_TIMER:
-      if (wParam == kScanTimer) Scan();
+      if (wParam == kScanTimer) {
+        Scan();
+        if (popupState_.openedByMouse && !MouseOver(strip_) && !MouseOver(popup_)) ClosePopup();
+      }
       if (wParam == kMarqueeTimer) {
         ++marqueePhase_;
         const bool moving = std::any_of(buttons_.begin(), buttons_.end(), [&](const TButton& button) {
@@ -130,13 +133,20 @@ LRESULT TTaskbar::StripMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case kRefreshThumbnailMessage:
       RefreshThumbnail(reinterpret_cast<HWND>(wParam));
       return 0;
+    case WM_MOUSEMOVE:
     case WM_LBUTTONUP:
     case WM_RBUTTONUP: {
       const POINT point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
       std::vector<RECT> rects;
       for (const TButtonLayout& button : StripLayoutNow().buttons) rects.push_back(button.button);
       const int index = HitTest(rects, point);
-      if (index < 0) {
+      if (message == WM_MOUSEMOVE) {
+        // Hovering a button opens its popup, as a click does.
+        if (index >= 0 && popupState_.button != buttons_[static_cast<std::size_t>(index)].window) {
+          OpenPopup(buttons_[static_cast<std::size_t>(index)].window);
+          popupState_.openedByMouse = true;
+        }
+      } else if (index < 0) {
         ClosePopup();
       } else if (message == WM_LBUTTONUP) {
         OpenPopup(buttons_[static_cast<std::size_t>(index)].window);
@@ -168,6 +178,11 @@ LRESULT TTaskbar::PopupMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MOUSEMOVE: {
       const int index = HitTest(pictures, point);
       if (index != popupState_.hover) Hover(index);
+      const int tool = HitTest(layout.toolbar, point);
+      if (tool != popupState_.toolbarHover) {
+        popupState_.toolbarHover = tool;
+        Repaint();
+      }
       TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, popup_, 0};
       TrackMouseEvent(&track);
       return 0;
@@ -332,6 +347,12 @@ LRESULT TTaskbar::Send(HWND to, UINT message, WPARAM wParam, LPARAM lParam, cons
   return static_cast<LRESULT>(result);
 }
 
+bool TTaskbar::MouseOver(HWND window) const {
+  POINT cursor{};
+  RECT rect{};
+  return GetCursorPos(&cursor) && IsWindowVisible(window) && GetWindowRect(window, &rect) && PtInRect(&rect, cursor);
+}
+
 void TTaskbar::Repaint() {
   InvalidateRect(strip_, nullptr, FALSE);
   if (popupState_.button) InvalidateRect(popup_, nullptr, FALSE);
@@ -352,6 +373,14 @@ std::vector<const TThumbButtonData*> TTaskbar::VisibleToolbar() const {
   for (const TThumbButtonData& button : record->toolbar)
     if (!(button.mask & THB_FLAGS) || !(button.flags & THBF_HIDDEN)) visible.push_back(&button);
   return visible;
+}
+
+const TThumbButtonData* TTaskbar::TooltipButton() const {
+  const std::vector<const TThumbButtonData*> toolbar = VisibleToolbar();
+  const int index = popupState_.toolbarHover;
+  if (index < 0 || static_cast<std::size_t>(index) >= toolbar.size()) return nullptr;
+  const TThumbButtonData* button = toolbar[static_cast<std::size_t>(index)];
+  return (button->mask & THB_TOOLTIP) && !button->tip.empty() ? button : nullptr;
 }
 
 void TTaskbar::OpenPopup(HWND button) {

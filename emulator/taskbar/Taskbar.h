@@ -33,6 +33,8 @@ struct TPopup {
   HWND stateWindow = nullptr;  // the window whose toolbar the popup shows
   std::vector<TThumbnail> thumbnails;
   int hover = -1;
+  int toolbarHover = -1;   // the visible toolbar button whose tooltip shows
+  bool openedByMouse = false;  // closes when the mouse leaves; one opened by a command stays
 };
 
 class TTaskbar {
@@ -85,10 +87,13 @@ private:
   std::string SystemCommand(HWND button, WPARAM command);
   void ShowMenu(HWND button, POINT at);
   void Repaint();
+  bool MouseOver(HWND window) const;
 
   TPopupLayout PopupLayoutNow() const;
   TStripLayout StripLayoutNow() const;
   std::vector<const TThumbButtonData*> VisibleToolbar() const;
+  // The toolbar button whose tooltip shows; null when none does.
+  const TThumbButtonData* TooltipButton() const;
 
   TModel model_;
   TLog log_;

@@ -60,10 +60,13 @@ protected:
 
 TEST_F(Popup, ToolbarFlagsDecideWhatIsShownAndWhatClicks) {
   ASSERT_FALSE(ButtonOf(window.Handle()).IsNull());
-  const THUMBBUTTON buttons[] = {Button(10, THBF_ENABLED),        Button(11, THBF_DISABLED),
-                                 Button(12, THBF_DISMISSONCLICK), Button(13, THBF_HIDDEN),
-                                 Button(14, THBF_NONINTERACTIVE), Button(15, THBF_NOBACKGROUND)};
-  ASSERT_EQ(S_OK, list->ThumbBarAddButtons(window.Handle(), 6, const_cast<THUMBBUTTON*>(buttons)));
+  THUMBBUTTON buttons[] = {Button(10, THBF_ENABLED),        Button(11, THBF_DISABLED),
+                           Button(12, THBF_DISMISSONCLICK), Button(13, THBF_HIDDEN),
+                           Button(14, THBF_NONINTERACTIVE), Button(15, THBF_NOBACKGROUND)};
+  buttons[0].dwMask |= THB_TOOLTIP;
+  lstrcpynW(buttons[0].szTip, L"Ten", ARRAYSIZE(buttons[0].szTip));
+  lstrcpynW(buttons[1].szTip, L"Eleven", ARRAYSIZE(buttons[1].szTip));  // not marked as valid
+  ASSERT_EQ(S_OK, list->ThumbBarAddButtons(window.Handle(), 6, buttons));
   const JsonValue opened = Open();
   const JsonValue& rects = opened["popup"]["toolbarRects"];
   ASSERT_EQ(5u, rects.size()) << "the hidden button takes no place";
@@ -73,6 +76,12 @@ TEST_F(Popup, ToolbarFlagsDecideWhatIsShownAndWhatClicks) {
   EXPECT_NE(kBlue & 0xFFFFFF, PopupPixel(rects[1], 14, 14)) << "a disabled button is greyed";
   EXPECT_NE(background, PopupPixel(rects[0], 0, 0)) << "a framed button";
   EXPECT_EQ(background, PopupPixel(rects[4], 0, 0)) << "no background, no frame";
+
+  // A tooltip shows only where the mask says the tip is valid.
+  const JsonValue tipped = Control(L"tooltip 10")["popup"]["tooltip"];
+  EXPECT_EQ("Ten", tipped["text"].text);
+  EXPECT_EQ(0xFFFFE1u, PopupPixel(tipped["rect"], 2, 2));
+  EXPECT_TRUE(Control(L"tooltip 11")["popup"]["tooltip"].IsNull());
 
   const struct {
     UINT id;
@@ -167,7 +176,7 @@ TEST_F(Popup, TabsShowInTabOrderWithTheirIconicBitmaps) {
   EXPECT_EQ(2u, ButtonOf(window.Handle())["tabs"].size());
 }
 
-TEST_F(Popup, AWindowsOwnThumbnailAndItsCloseBox) {
+TEST_F(Popup, AWindowsOwnThumbnailItsCloseBoxAndItsMenu) {
   Open();
   const JsonValue thumbnail = Control(L"state")["popup"]["thumbnails"][0];
   EXPECT_FALSE(thumbnail["tab"].boolean);
@@ -177,6 +186,13 @@ TEST_F(Popup, AWindowsOwnThumbnailAndItsCloseBox) {
   ASSERT_EQ(1u, commands.size());
   EXPECT_EQ(static_cast<WPARAM>(SC_CLOSE), commands[0].wParam);
   EXPECT_TRUE(window.Received(WM_DWMSENDICONICTHUMBNAIL).empty()) << "not marked iconic: not asked";
+
+  // The button's menu: without tabs, its commands go to the window itself.
+  window.Forget();
+  EXPECT_TRUE(Control(L"syscommand " + Id(window.Handle()) + L" restore")["ok"].boolean);
+  ASSERT_EQ(1u, window.Received(WM_SYSCOMMAND).size());
+  EXPECT_EQ(static_cast<WPARAM>(SC_RESTORE), window.Received(WM_SYSCOMMAND)[0].wParam);
+  EXPECT_FALSE(Control(L"syscommand " + Id(window.Handle()) + L" maximize")["ok"].boolean);
 }
 
 }  // namespace
