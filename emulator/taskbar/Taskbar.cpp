@@ -97,18 +97,27 @@ LRESULT CALLBACK TTaskbar::WindowProc(HWND window, UINT message, WPARAM wParam, 
   }
   auto* taskbar = reinterpret_cast<TTaskbar*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (!taskbar) return DefWindowProcW(window, message, wParam, lParam);
+  // No C++ exception crosses into the system: a call that could not be handled fails.
+  try {
+    return taskbar->Dispatch(window, message, wParam, lParam);
+  } catch (...) {
+    return message == WM_COPYDATA ? E_UNEXPECTED : 0;
+  }
+}
+
+LRESULT TTaskbar::Dispatch(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_PAINT) {
     PAINTSTRUCT paint;
     const HDC dc = BeginPaint(window, &paint);
-    if (window == taskbar->strip_) taskbar->PaintStrip(dc);
-    if (window == taskbar->popup_) taskbar->PaintPopup(dc);
-    if (window == taskbar->peek_) taskbar->PaintPeek(dc);
+    if (window == strip_) PaintStrip(dc);
+    if (window == popup_) PaintPopup(dc);
+    if (window == peek_) PaintPeek(dc);
     EndPaint(window, &paint);
     return 0;
   }
   if (message == WM_MOUSEACTIVATE) return MA_NOACTIVATE;
-  if (window == taskbar->strip_) return taskbar->StripMessage(message, wParam, lParam);
-  if (window == taskbar->popup_) return taskbar->PopupMessage(message, wParam, lParam);
+  if (window == strip_) return StripMessage(message, wParam, lParam);
+  if (window == popup_) return PopupMessage(message, wParam, lParam);
   return DefWindowProcW(window, message, wParam, lParam);
 }
 

@@ -58,6 +58,7 @@ public:
 
 private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT Dispatch(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT StripMessage(UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT PopupMessage(UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT ReceiveCopyData(HWND sender, const COPYDATASTRUCT& data);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 
@@ -29,6 +30,27 @@ std::vector<JsonValue> Matching(const std::vector<JsonValue>& entries, const cha
 }  // namespace
 
 std::wstring EmulatorFile(const std::wstring& name) { return Environment(L"KPL_EMULATOR_BIN") + L"\\" + name; }
+
+std::wstring BuildFile(const std::wstring& relativePath) {
+  std::wstring path = Environment(L"KPL_BUILD_WINDOWS") + L"\\" + relativePath;
+  std::replace(path.begin(), path.end(), L'/', L'\\');
+  return path;
+}
+
+Program::Program(const std::wstring& path) {
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  std::wstring commandLine = L"\"" + path + L"\"";
+  if (CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+    CloseHandle(process.hThread);
+    process_.reset(process.hProcess);
+  }
+}
+
+Program::~Program() {
+  if (process_) TerminateProcess(process_.get(), 0);
+}
 
 void TaskbarProcess::Start(const std::wstring& logPath) {
   Stop();

@@ -19,8 +19,23 @@
 
 namespace emutest {
 
-// A file of the emulator's build folder (the runner names it in KPL_EMULATOR_BIN).
+// A file of the emulator's build folder, and any file of the build folder by its relative
+// path ("demos/Sample/Sample.exe"); the runner names both folders.
 std::wstring EmulatorFile(const std::wstring& name);
+std::wstring BuildFile(const std::wstring& relativePath);
+
+// A program started in the emulator's prefix, ended with the test.
+class Program {
+public:
+  explicit Program(const std::wstring& path);
+  ~Program();
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+  bool Started() const { return process_ != nullptr; }
+
+private:
+  emu::TKernelHandle process_;
+};
 
 class TaskbarProcess {
 public:

@@ -10,35 +10,6 @@
 namespace emutest {
 namespace {
 
-class Program {
-public:
-  explicit Program(std::wstring path) {
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    std::wstring commandLine = L"\"" + path + L"\"";
-    if (CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
-      CloseHandle(process.hThread);
-      process_.reset(process.hProcess);
-    }
-  }
-  ~Program() {
-    if (process_) TerminateProcess(process_.get(), 0);
-  }
-  Program(const Program&) = delete;
-  Program& operator=(const Program&) = delete;
-  bool Started() const { return process_ != nullptr; }
-
-private:
-  emu::TKernelHandle process_;
-};
-
-std::wstring ProbePath() {
-  wchar_t path[MAX_PATH] = L"";
-  GetEnvironmentVariableW(L"KPL_PROBE", path, MAX_PATH);
-  return path;
-}
-
 // The probe's button once its whole state has arrived; null until then.
 JsonValue ProbeButtonWithState(const std::string& title) {
   const JsonValue state = Control(L"scan");
@@ -69,7 +40,7 @@ TEST(KeeperEndToEnd, AProgramsTaskbarStateShowsClicksBackAndSurvivesARestart) {
   TaskbarProcess taskbar;
   StopStrayTaskbar();
   taskbar.Start(log.Path());
-  Program probe(ProbePath());
+  Program probe(BuildFile(L"tests/emulator/keeper_probe.exe"));
   ASSERT_TRUE(probe.Started()) << "cannot start the probe";
 
   JsonValue button;

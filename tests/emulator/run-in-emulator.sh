@@ -8,7 +8,7 @@ build=${KPL_BUILD_DIR:?}
 export KPL_EMULATOR_PREFIX=$build/emulator-tests-prefix
 windows_path() { echo "Z:${1//\//\\}"; }
 export KPL_EMULATOR_BIN=$(windows_path "$build/emulator")
-export KPL_PROBE=$(windows_path "${KPL_PROBE_DIR:-$build/tests/emulator}/keeper_probe.exe")
+export KPL_BUILD_WINDOWS=$(windows_path "$build")
 
 if [ -z "${DISPLAY:-}" ]; then
   source "$root/scripts/xvfb.sh"
