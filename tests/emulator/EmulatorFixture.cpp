@@ -239,6 +239,13 @@ JsonValue ButtonOf(HWND window) {
   return {};
 }
 
+JsonValue ButtonTitled(const std::string& titleStart) {
+  const JsonValue state = Control(L"scan");
+  for (const JsonValue& button : state["buttons"].items)
+    if (button["title"].text.rfind(titleStart, 0) == 0) return button;
+  return {};
+}
+
 emu::TPixels PixelsOf(const JsonValue& answer) {
   emu::TPixels pixels;
   pixels.width = static_cast<int>(answer["width"].number);

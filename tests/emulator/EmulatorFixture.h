@@ -124,8 +124,10 @@ emu::TBitmapHandle MakeDib(const emu::TPixels& pixels, bool topDown);
 emu::TPixels Solid(int width, int height, std::uint32_t argb);
 emu::TIconHandle SolidIcon(std::uint32_t argb);
 
-// The state's entry for a window's button; null when it has none.
+// The state's entry for a window's button, or for the first button whose title begins so; null
+// when there is none. Both look for new windows first.
 JsonValue ButtonOf(HWND window);
+JsonValue ButtonTitled(const std::string& titleStart);
 // The pixels of a JSON answer of "pixels" or "bitmap".
 emu::TPixels PixelsOf(const JsonValue& answer);
 std::int64_t Handle(HWND window);

@@ -12,14 +12,10 @@ namespace {
 
 // The probe's button once its whole state has arrived; null until then.
 JsonValue ProbeButtonWithState(const std::string& title) {
-  const JsonValue state = Control(L"scan");
-  for (const JsonValue& button : state["buttons"].items) {
-    if (button["title"].text != title) continue;
-    const bool complete = button["toolbar"]["buttons"].size() == 3 && button["progress"]["completed"].number == 40 &&
-                          !button["overlay"].IsNull();
-    return complete ? button : JsonValue{};
-  }
-  return {};
+  JsonValue button = ButtonTitled(title);
+  const bool complete = button["title"].text == title && button["toolbar"]["buttons"].size() == 3 &&
+                        button["progress"]["completed"].number == 40 && !button["overlay"].IsNull();
+  return complete ? button : JsonValue{};
 }
 
 // The calls that followed the last "TaskbarButtonCreated" sent to the window, by name.
