@@ -5,9 +5,10 @@
 
 #include "kplButtonKeeper.h"
 
+#include "Pixels.h"
+
 #include "core/Units.h"
 #include "forms/Forms.h"
-#include "graphics/GdiHandles.h"
 #include "graphics/Icon.h"
 
 #include <windows.h>
@@ -18,12 +19,8 @@
 namespace {
 
 std::unique_ptr<vcl::TIcon> SolidIcon(std::uint32_t colour) {
-  const std::vector<std::uint32_t> pixels(16 * 16, colour);
-  const vcl::TOwnedBitmap image(CreateBitmap(16, 16, 1, 32, pixels.data()));
-  const vcl::TOwnedBitmap mask(CreateBitmap(16, 16, 1, 1, nullptr));
-  ICONINFO info{TRUE, 0, 0, mask.Get(), image.Get()};
   auto icon = std::make_unique<vcl::TIcon>();
-  icon->SetHandle(CreateIconIndirect(&info));
+  icon->SetHandle(emu::IconOfPixels({16, 16, std::vector<std::uint32_t>(16 * 16, colour)}).release());
   return icon;
 }
 
