@@ -4,6 +4,8 @@
 
 #include "EmulatorTest.h"
 
+#include <commctrl.h>
+
 namespace emutest {
 namespace {
 
@@ -114,6 +116,31 @@ TEST_F(Popup, ToolbarFlagsDecideWhatIsShownAndWhatClicks) {
   Open();
   EXPECT_TRUE(Control(L"click 11")["ok"].boolean);
   EXPECT_EQ(1, ButtonOf(window.Handle())["toolbar"]["adds"].number);
+}
+
+TEST_F(Popup, ButtonImagesComeFromTheImageListOrTheIcon) {
+  ASSERT_FALSE(ButtonOf(window.Handle()).IsNull()) << "the button first: a new button starts empty";
+  const emu::TIconHandle red = SolidIcon(0xFFC81E1E);
+  const emu::TIconHandle green = SolidIcon(0xFF1EC81E);
+  HIMAGELIST images = ImageList_Create(16, 16, ILC_COLOR32, 2, 0);
+  ImageList_AddIcon(images, red.get());
+  ImageList_AddIcon(images, green.get());
+  ASSERT_EQ(S_OK, list->ThumbBarSetImageList(window.Handle(), images));
+  ImageList_Destroy(images);  // the taskbar keeps its own copy
+
+  THUMBBUTTON buttons[] = {Button(20, THBF_ENABLED), Button(21, THBF_ENABLED), Button(22, THBF_ENABLED)};
+  buttons[0].dwMask = THB_BITMAP;
+  buttons[0].iBitmap = 1;
+  buttons[1].dwMask = THB_BITMAP | THB_ICON;  // the icon wins
+  buttons[1].iBitmap = 0;
+  buttons[2].dwMask = THB_BITMAP;
+  buttons[2].iBitmap = 5;  // past the list's end: no image
+  ASSERT_EQ(S_OK, list->ThumbBarAddButtons(window.Handle(), 3, buttons));
+  const JsonValue rects = Open()["popup"]["toolbarRects"];
+  ASSERT_EQ(3u, rects.size());
+  EXPECT_EQ(0x1EC81Eu, PopupPixel(rects[0], 14, 14));
+  EXPECT_EQ(kBlue & 0xFFFFFF, PopupPixel(rects[1], 14, 14));
+  EXPECT_EQ(PopupPixel(rects[2], 3, 3), PopupPixel(rects[2], 14, 14)) << "an empty button";
 }
 
 TEST_F(Popup, TabsShowInTabOrderWithTheirIconicBitmaps) {
