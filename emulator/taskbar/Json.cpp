@@ -59,6 +59,13 @@ TJsonObject& TJsonObject::AddWindow(const char* name, HWND window) {
 }
 TJsonObject& TJsonObject::AddNull(const char* name) { return Raw(name, "null"); }
 
+TJsonObject RectJson(const RECT& rect) {
+  TJsonObject json;
+  json.Add("left", static_cast<int>(rect.left)).Add("top", static_cast<int>(rect.top));
+  json.Add("right", static_cast<int>(rect.right)).Add("bottom", static_cast<int>(rect.bottom));
+  return json;
+}
+
 TJsonArray& TJsonArray::Raw(const std::string& json) {
   if (!items_.empty()) items_ += ',';
   items_ += json;

@@ -48,4 +48,7 @@ private:
   std::string items_;
 };
 
+// A rectangle as {left, top, right, bottom}.
+TJsonObject RectJson(const RECT& rect);
+
 }  // namespace emu

@@ -186,10 +186,7 @@ HRESULT TModel::Apply(TOp op, TPacketReader& packet, TJsonObject& log, TCallEffe
       const RECT clip = packet.Get<RECT>();
       log.AddWindow("window", window);
       if (present) {
-        TJsonObject rect;
-        rect.Add("left", static_cast<int>(clip.left)).Add("top", static_cast<int>(clip.top));
-        rect.Add("right", static_cast<int>(clip.right)).Add("bottom", static_cast<int>(clip.bottom));
-        log.Add("clip", rect);
+        log.Add("clip", RectJson(clip));
       } else {
         log.AddNull("clip");
       }
