@@ -119,7 +119,7 @@ std::string TTaskbar::Command(const std::wstring& line) {
   if (verb == L"pixels") {
     std::wstring which;
     words >> which;
-    const HWND source = which == L"strip" ? strip_ : which == L"popup" ? popup_ : which == L"peek" ? peek_ : nullptr;
+    const HWND source = which == L"strip" ? Strip() : which == L"popup" ? Popup() : which == L"peek" ? Peek() : nullptr;
     if (!source) return Error("pixels of strip, popup or peek");
     RECT client{};
     GetClientRect(source, &client);
@@ -135,9 +135,9 @@ std::string TTaskbar::Command(const std::wstring& line) {
     if (!bitmap || !memory) return Error("out of GDI resources");
     {
       TSelection selection(memory.get(), bitmap.get());
-      if (source == strip_) PaintStrip(memory.get());
-      if (source == popup_) PaintPopup(memory.get());
-      if (source == peek_) PaintPeek(memory.get());
+      if (source == Strip()) PaintStrip(memory.get());
+      if (source == Popup()) PaintPopup(memory.get());
+      if (source == Peek()) PaintPeek(memory.get());
     }
     const TPixels all = PixelsOfBitmap(bitmap.get());
     TPixels part;

@@ -115,7 +115,7 @@ void DrawProgress(HDC dc, const TWindowRecord& record, const RECT& button, int p
 
 void TTaskbar::PaintStrip(HDC dc) const {
   RECT client{};
-  GetClientRect(strip_, &client);
+  GetClientRect(Strip(), &client);
   Fill(dc, client, kStripColour);
   const TStripLayout layout = StripLayoutNow();
   for (std::size_t i = 0; i < buttons_.size(); ++i) {
@@ -133,7 +133,7 @@ void TTaskbar::PaintStrip(HDC dc) const {
 
 void TTaskbar::PaintPopup(HDC dc) const {
   RECT client{};
-  GetClientRect(popup_, &client);
+  GetClientRect(Popup(), &client);
   Fill(dc, client, kPopupColour);
   const TPopupLayout layout = PopupLayoutNow();
   const TTabGroup* group = popupState_.button ? TabsOf(popupState_.button) : nullptr;

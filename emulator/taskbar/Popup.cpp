@@ -47,19 +47,19 @@ void TTaskbar::OpenPopup(HWND button) {
   const TStripLayout strip = StripLayoutNow();
   const auto index = static_cast<std::size_t>(found - buttons_.data());
   POINT origin{strip.buttons[index].button.left, 0};
-  ClientToScreen(strip_, &origin);
+  ClientToScreen(Strip(), &origin);
   const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
   const int width = layout.size.cx + 2;
   const int left = std::max(0, std::min(static_cast<int>(origin.x), screenWidth - width));
-  SetWindowPos(popup_, HWND_TOPMOST, left, origin.y - layout.size.cy - 2 - 4, width, layout.size.cy + 2,
+  SetWindowPos(Popup(), HWND_TOPMOST, left, origin.y - layout.size.cy - 2 - 4, width, layout.size.cy + 2,
                SWP_NOACTIVATE | SWP_SHOWWINDOW);
   for (std::size_t i = 0; i < popupState_.thumbnails.size(); ++i) RequestThumbnail(popupState_.thumbnails[i].window);
   Repaint();
 }
 
 void TTaskbar::ClosePopup() {
-  ShowWindow(peek_, SW_HIDE);
-  ShowWindow(popup_, SW_HIDE);
+  ShowWindow(Peek(), SW_HIDE);
+  ShowWindow(Popup(), SW_HIDE);
   popupState_ = {};
 }
 
@@ -88,7 +88,7 @@ void TTaskbar::RefreshThumbnail(HWND window) {
 
 void TTaskbar::Hover(int index) {
   popupState_.hover = index;
-  ShowWindow(peek_, SW_HIDE);
+  ShowWindow(Peek(), SW_HIDE);
   Repaint();
   if (index < 0 || static_cast<std::size_t>(index) >= popupState_.thumbnails.size()) return;
   const HWND window = popupState_.thumbnails[static_cast<std::size_t>(index)].window;
@@ -100,9 +100,9 @@ void TTaskbar::Hover(int index) {
   if (popupState_.hover != index || !record || record->livePreview.Empty()) return;
   POINT origin{0, 0};
   ClientToScreen(PlaceOf(model_.MainOf(window) ? model_.MainOf(window) : window), &origin);
-  SetWindowPos(peek_, popup_, origin.x + record->liveOffset.x, origin.y + record->liveOffset.y,
+  SetWindowPos(Peek(), Popup(), origin.x + record->liveOffset.x, origin.y + record->liveOffset.y,
                record->livePreview.width, record->livePreview.height, SWP_NOACTIVATE | SWP_SHOWWINDOW);
-  InvalidateRect(peek_, nullptr, FALSE);
+  InvalidateRect(Peek(), nullptr, FALSE);
 }
 
 void TTaskbar::ActivateThumbnail(int index) {
@@ -162,7 +162,7 @@ void TTaskbar::ShowMenu(HWND button, POINT at) {
   AppendMenuW(menu.get(), MF_SEPARATOR, 0, nullptr);
   AppendMenuW(menu.get(), MF_STRING, SC_CLOSE, L"Close window");
   const auto command = static_cast<WPARAM>(
-      TrackPopupMenu(menu.get(), TPM_RETURNCMD | TPM_BOTTOMALIGN | TPM_NONOTIFY, at.x, at.y, 0, strip_, nullptr));
+      TrackPopupMenu(menu.get(), TPM_RETURNCMD | TPM_BOTTOMALIGN | TPM_NONOTIFY, at.x, at.y, 0, Strip(), nullptr));
   if (command) SystemCommand(button, command);
 }
 

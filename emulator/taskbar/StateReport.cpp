@@ -30,7 +30,7 @@ TJsonObject DwmJson(const TWindowRecord* record) {
 std::string TTaskbar::StateJson() const {
   const TStripLayout layout = StripLayoutNow();
   RECT stripRect{};
-  GetWindowRect(strip_, &stripRect);
+  GetWindowRect(Strip(), &stripRect);
   TJsonArray buttons;
   for (std::size_t i = 0; i < buttons_.size(); ++i) {
     const TButton& button = buttons_[i];
@@ -99,7 +99,7 @@ std::string TTaskbar::StateJson() const {
   TJsonArray toolbarRects;
   for (const RECT& rect : popupLayout.toolbar) toolbarRects.Add(RectJson(rect));
   popup.Add("toolbarRects", toolbarRects);
-  popup.Add("peekVisible", IsWindowVisible(peek_) != FALSE);
+  popup.Add("peekVisible", IsWindowVisible(Peek()) != FALSE);
   if (const TThumbButtonData* tipped = TooltipButton()) {
     TJsonObject tooltip;
     tooltip.Add("text", tipped->tip).Add("rect", RectJson(TooltipRect(popupLayout)));
@@ -109,7 +109,7 @@ std::string TTaskbar::StateJson() const {
   }
 
   TJsonObject state;
-  state.Add("ok", true).AddWindow("strip", strip_).Add("stripRect", RectJson(stripRect));
+  state.Add("ok", true).AddWindow("strip", Strip()).Add("stripRect", RectJson(stripRect));
   state.Add("buttons", buttons).Add("popup", popup);
   return state.Text();
 }

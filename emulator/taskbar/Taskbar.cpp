@@ -23,11 +23,6 @@ constexpr UINT kRefreshThumbnailMessage = WM_APP + 1;
 TTaskbar::TTaskbar(const std::wstring& logPath)
     : log_(logPath), buttonCreatedMessage_(RegisterWindowMessageW(L"TaskbarButtonCreated")) {}
 
-TTaskbar::~TTaskbar() {
-  for (HWND window : {peek_, popup_, strip_})
-    if (window) DestroyWindow(window);
-}
-
 bool TTaskbar::Create() {
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   for (const wchar_t* name : {kTaskbarWindowClass, kPopupClass, kPeekClass}) {
@@ -42,17 +37,17 @@ bool TTaskbar::Create() {
   const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
   const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
   const DWORD exStyle = WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE;
-  strip_ = CreateWindowExW(exStyle, kTaskbarWindowClass, L"Taskbar emulator", WS_POPUP, 0,
-                           screenHeight - kStripHeight, screenWidth, kStripHeight, nullptr, nullptr, instance, this);
-  popup_ = CreateWindowExW(exStyle, kPopupClass, L"", WS_POPUP | WS_BORDER, 0, 0, 1, 1, strip_, nullptr, instance,
-                           this);
-  peek_ = CreateWindowExW(exStyle, kPeekClass, L"", WS_POPUP, 0, 0, 1, 1, strip_, nullptr, instance, this);
-  if (!strip_ || !popup_ || !peek_) return false;
-  ShowWindow(strip_, SW_SHOWNOACTIVATE);
-  SetTimer(strip_, kScanTimer, kScanIntervalMs, nullptr);
-  SetTimer(strip_, kMarqueeTimer, kMarqueeIntervalMs, nullptr);
+  strip_.reset(CreateWindowExW(exStyle, kTaskbarWindowClass, L"Taskbar emulator", WS_POPUP, 0,
+                           screenHeight - kStripHeight, screenWidth, kStripHeight, nullptr, nullptr, instance, this));
+  popup_.reset(CreateWindowExW(exStyle, kPopupClass, L"", WS_POPUP | WS_BORDER, 0, 0, 1, 1, Strip(), nullptr, instance,
+                               this));
+  peek_.reset(CreateWindowExW(exStyle, kPeekClass, L"", WS_POPUP, 0, 0, 1, 1, Strip(), nullptr, instance, this));
+  if (!Strip() || !Popup() || !Peek()) return false;
+  ShowWindow(Strip(), SW_SHOWNOACTIVATE);
+  SetTimer(Strip(), kScanTimer, kScanIntervalMs, nullptr);
+  SetTimer(Strip(), kMarqueeTimer, kMarqueeIntervalMs, nullptr);
   TJsonObject started;
-  started.Add("kind", "started").AddWindow("window", strip_).Add("pid", static_cast<std::uint32_t>(GetCurrentProcessId()));
+  started.Add("kind", "started").AddWindow("window", Strip()).Add("pid", static_cast<std::uint32_t>(GetCurrentProcessId()));
   log_.Write(started);
   // Windows already there get their buttons, and their messages, at once.
   Scan();
@@ -87,15 +82,15 @@ LRESULT TTaskbar::Dispatch(HWND window, UINT message, WPARAM wParam, LPARAM lPar
   if (message == WM_PAINT) {
     PAINTSTRUCT paint;
     const HDC dc = BeginPaint(window, &paint);
-    if (window == strip_) PaintStrip(dc);
-    if (window == popup_) PaintPopup(dc);
-    if (window == peek_) PaintPeek(dc);
+    if (window == Strip()) PaintStrip(dc);
+    if (window == Popup()) PaintPopup(dc);
+    if (window == Peek()) PaintPeek(dc);
     EndPaint(window, &paint);
     return 0;
   }
   if (message == WM_MOUSEACTIVATE) return MA_NOACTIVATE;
-  if (window == strip_) return StripMessage(message, wParam, lParam);
-  if (window == popup_) return PopupMessage(message, wParam, lParam);
+  if (window == Strip()) return StripMessage(message, wParam, lParam);
+  if (window == Popup()) return PopupMessage(message, wParam, lParam);
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
@@ -106,7 +101,7 @@ LRESULT TTaskbar::StripMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_TIMER:
       if (wParam == kScanTimer) {
         Scan();
-        if (popupState_.openedByMouse && !MouseOver(strip_) && !MouseOver(popup_)) ClosePopup();
+        if (popupState_.openedByMouse && !MouseOver(Strip()) && !MouseOver(Popup())) ClosePopup();
       }
       if (wParam == kMarqueeTimer) {
         ++marqueePhase_;
@@ -114,7 +109,7 @@ LRESULT TTaskbar::StripMessage(UINT message, WPARAM wParam, LPARAM lParam) {
           const TWindowRecord* record = model_.Find(StateWindowOf(button.window));
           return record && record->progressState == TBPF_INDETERMINATE;
         });
-        if (moving) InvalidateRect(strip_, nullptr, FALSE);
+        if (moving) InvalidateRect(Strip(), nullptr, FALSE);
       }
       return 0;
     case kRefreshThumbnailMessage:
@@ -139,7 +134,7 @@ LRESULT TTaskbar::StripMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         OpenPopup(buttons_[static_cast<std::size_t>(index)].window);
       } else {
         POINT screen = point;
-        ClientToScreen(strip_, &screen);
+        ClientToScreen(Strip(), &screen);
         ShowMenu(buttons_[static_cast<std::size_t>(index)].window, screen);
       }
       return 0;
@@ -148,7 +143,7 @@ LRESULT TTaskbar::StripMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       PostQuitMessage(0);
       return 0;
     default:
-      return DefWindowProcW(strip_, message, wParam, lParam);
+      return DefWindowProcW(Strip(), message, wParam, lParam);
   }
 }
 
@@ -170,7 +165,7 @@ LRESULT TTaskbar::PopupMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         popupState_.toolbarHover = tool;
         Repaint();
       }
-      TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, popup_, 0};
+      TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, Popup(), 0};
       TrackMouseEvent(&track);
       return 0;
     }
@@ -190,7 +185,7 @@ LRESULT TTaskbar::PopupMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     default:
-      return DefWindowProcW(popup_, message, wParam, lParam);
+      return DefWindowProcW(Popup(), message, wParam, lParam);
   }
 }
 
@@ -222,7 +217,7 @@ LRESULT TTaskbar::ReceiveCopyData(HWND sender, const COPYDATASTRUCT& data) {
   entry.Add("result", static_cast<std::int64_t>(result));
   log_.Write(std::move(entry));
 
-  if (effect.invalidated) PostMessageW(strip_, kRefreshThumbnailMessage, reinterpret_cast<WPARAM>(effect.invalidated), 0);
+  if (effect.invalidated) PostMessageW(Strip(), kRefreshThumbnailMessage, reinterpret_cast<WPARAM>(effect.invalidated), 0);
   if (effect.repaint) Repaint();
   return result;
 }
@@ -231,7 +226,7 @@ void TTaskbar::ReplyTo(HWND client, const std::string& text) {
   TPacketWriter reply;
   reply.PutBytes(text.data(), static_cast<std::uint32_t>(text.size()));
   LRESULT ignored = 0;
-  if (client) SendCopyData(client, strip_, TOp::ControlReply, reply.Bytes(), ignored);
+  if (client) SendCopyData(client, Strip(), TOp::ControlReply, reply.Bytes(), ignored);
 }
 
 LRESULT TTaskbar::Send(HWND to, UINT message, WPARAM wParam, LPARAM lParam, const char* name) {
@@ -256,8 +251,8 @@ bool TTaskbar::MouseOver(HWND window) const {
 }
 
 void TTaskbar::Repaint() {
-  InvalidateRect(strip_, nullptr, FALSE);
-  if (popupState_.button) InvalidateRect(popup_, nullptr, FALSE);
+  InvalidateRect(Strip(), nullptr, FALSE);
+  if (popupState_.button) InvalidateRect(Popup(), nullptr, FALSE);
 }
 
 TStripLayout TTaskbar::StripLayoutNow() const { return LayoutStrip(buttons_.size()); }

@@ -40,7 +40,6 @@ struct TPopup {
 class TTaskbar {
 public:
   explicit TTaskbar(const std::wstring& logPath);
-  ~TTaskbar();
   TTaskbar(const TTaskbar&) = delete;
   TTaskbar& operator=(const TTaskbar&) = delete;
 
@@ -92,6 +91,9 @@ private:
 
   TPopupLayout PopupLayoutNow() const;
   TStripLayout StripLayoutNow() const;
+  HWND Strip() const noexcept { return strip_.get(); }
+  HWND Popup() const noexcept { return popup_.get(); }
+  HWND Peek() const noexcept { return peek_.get(); }
   std::vector<const TThumbButtonData*> VisibleToolbar() const;
   // The toolbar button whose tooltip shows; null when none does.
   const TThumbButtonData* TooltipButton() const;
@@ -99,15 +101,16 @@ private:
   TModel model_;
   TLog log_;
   UINT buttonCreatedMessage_;
-  HWND strip_ = nullptr;
-  HWND popup_ = nullptr;
-  HWND peek_ = nullptr;
   std::vector<TButton> buttons_;
   TPopup popupState_;
   int marqueePhase_ = 0;
   bool scanning_ = false;
+  // Last, so the windows go before the state their messages read; the popup and the peek
+  // window, owned by the strip, before the strip.
+  TWindowHandle strip_;
+  TWindowHandle popup_;
+  TWindowHandle peek_;
 
-  friend class TCommands;
 };
 
 }  // namespace emu

@@ -10,6 +10,7 @@
 #include "Pixels.h"
 
 #include <windows.h>
+#include <commctrl.h>
 #include <dwmapi.h>
 #include <shobjidl.h>
 
@@ -118,6 +119,11 @@ struct Dwm {
 // The prefix's taskbar list object, made as the library makes it.
 using TaskbarListPointer = std::unique_ptr<ITaskbarList4, emu::TComRelease>;
 TaskbarListPointer CreateTaskbarList();
+
+struct ImageListFree {
+  void operator()(HIMAGELIST images) const noexcept { ImageList_Destroy(images); }
+};
+using ImageList = std::unique_ptr<std::remove_pointer_t<HIMAGELIST>, ImageListFree>;
 
 // A 32-bit DIB section holding the pixels, top-down or bottom-up in memory.
 emu::TBitmapHandle MakeDib(const emu::TPixels& pixels, bool topDown);

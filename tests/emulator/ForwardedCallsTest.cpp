@@ -7,8 +7,6 @@
 #include "ControlClient.h"
 #include "Protocol.h"
 
-#include <commctrl.h>
-
 #include <functional>
 #include <set>
 
@@ -42,9 +40,9 @@ TEST_F(ForwardedCalls, EachCallArrivesWithItsArguments) {
               dwm.InvalidateIconicBitmaps);
   const emu::TIconHandle icon = SolidIcon(0xFF10C020);
   const emu::TBitmapHandle bitmap = MakeDib(Solid(30, 20, 0x80402010), true);
-  HIMAGELIST images = ImageList_Create(16, 16, ILC_COLOR32, 2, 0);
-  ImageList_AddIcon(images, icon.get());
-  ImageList_AddIcon(images, icon.get());
+  const ImageList images(ImageList_Create(16, 16, ILC_COLOR32, 2, 0));
+  ImageList_AddIcon(images.get(), icon.get());
+  ImageList_AddIcon(images.get(), icon.get());
   THUMBBUTTON buttons[2]{};
   buttons[0].dwMask = THB_ICON | THB_TOOLTIP | THB_FLAGS;
   buttons[0].iId = 7;
@@ -83,7 +81,7 @@ TEST_F(ForwardedCalls, EachCallArrivesWithItsArguments) {
          EXPECT_EQ(0, e["icon"].number);
          EXPECT_TRUE(e["description"].IsNull());
        }},
-      {"ThumbBarSetImageList", [&](auto& f) { return f.list->ThumbBarSetImageList(f.window.Handle(), images); },
+      {"ThumbBarSetImageList", [&](auto& f) { return f.list->ThumbBarSetImageList(f.window.Handle(), images.get()); },
        [](const JsonValue& e, auto&) { EXPECT_EQ(2, e["count"].number); }},
       {"ThumbBarAddButtons", [&](auto& f) { return f.list->ThumbBarAddButtons(f.window.Handle(), 2, buttons); },
        [](const JsonValue& e, auto&) {
@@ -157,7 +155,6 @@ TEST_F(ForwardedCalls, EachCallArrivesWithItsArguments) {
     EXPECT_EQ(static_cast<std::int64_t>(GetCurrentProcessId()), entry["pid"].number);
     each.check(entry, *this);
   }
-  ImageList_Destroy(images);
 }
 
 TEST_F(ForwardedCalls, TheShellsRefusalsComeBack) {

@@ -4,8 +4,6 @@
 
 #include "EmulatorTest.h"
 
-#include <commctrl.h>
-
 namespace emutest {
 namespace {
 
@@ -122,11 +120,11 @@ TEST_F(Popup, ButtonImagesComeFromTheImageListOrTheIcon) {
   ASSERT_FALSE(ButtonOf(window.Handle()).IsNull()) << "the button first: a new button starts empty";
   const emu::TIconHandle red = SolidIcon(0xFFC81E1E);
   const emu::TIconHandle green = SolidIcon(0xFF1EC81E);
-  HIMAGELIST images = ImageList_Create(16, 16, ILC_COLOR32, 2, 0);
-  ImageList_AddIcon(images, red.get());
-  ImageList_AddIcon(images, green.get());
-  ASSERT_EQ(S_OK, list->ThumbBarSetImageList(window.Handle(), images));
-  ImageList_Destroy(images);  // the taskbar keeps its own copy
+  ImageList images(ImageList_Create(16, 16, ILC_COLOR32, 2, 0));
+  ImageList_AddIcon(images.get(), red.get());
+  ImageList_AddIcon(images.get(), green.get());
+  ASSERT_EQ(S_OK, list->ThumbBarSetImageList(window.Handle(), images.get()));
+  images.reset();  // the taskbar keeps its own copy
 
   THUMBBUTTON buttons[] = {Button(20, THBF_ENABLED), Button(21, THBF_ENABLED), Button(22, THBF_ENABLED)};
   buttons[0].dwMask = THB_BITMAP;
