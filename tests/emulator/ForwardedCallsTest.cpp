@@ -200,7 +200,7 @@ TEST_F(ForwardedCalls, OtherExportsAreWinesOwn) {
   const auto* names = reinterpret_cast<const DWORD*>(base + exports->AddressOfNames);
   const std::set<std::string> ours{"DwmSetWindowAttribute", "DwmSetIconicThumbnail", "DwmSetIconicLivePreviewBitmap",
                                    "DwmInvalidateIconicBitmaps"};
-  int compared = 0;
+  EXPECT_GT(exports->NumberOfNames, 30u) << "Wine's export table read";
   for (DWORD i = 0; i < exports->NumberOfNames; ++i) {
     const std::string name = reinterpret_cast<const char*>(base + names[i]);
     const FARPROC theirs = GetProcAddress(wine.get(), name.c_str());
@@ -209,10 +209,7 @@ TEST_F(ForwardedCalls, OtherExportsAreWinesOwn) {
       EXPECT_NE(theirs, forwarded) << name;
     else
       EXPECT_EQ(theirs, forwarded) << name;
-    ++compared;
   }
-  EXPECT_EQ(static_cast<int>(exports->NumberOfNames), compared);
-  EXPECT_GT(compared, 30);
   // Exports by ordinal only forward too.
   EXPECT_EQ(GetProcAddress(wine.get(), MAKEINTRESOURCEA(120)), GetProcAddress(dwm.module.get(), MAKEINTRESOURCEA(120)));
 
