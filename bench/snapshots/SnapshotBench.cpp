@@ -8,6 +8,8 @@
 #include "Sheet.h"
 
 #include "kplControlsExt.h"
+#include "kplDcGuards.h"
+#include "kplPaintSurface.h"
 #include "kplSnapshotBits.h"
 #include "kplTaskbarApi.h"
 
@@ -53,34 +55,30 @@ std::size_t ColoursOf(HBITMAP bitmap) {
 }
 
 // The stages of CreateScaledSnapshot, taken one by one with the library's own pieces.
-enum TStage : std::size_t { kDCs, kSourceBitmap, kTargetBitmap, kPaint, kStretch, kAlpha, kRelease, kStageCount };
+enum TStage : std::size_t { kTargetDC, kTargetBitmap, kSource, kPaint, kStretch, kAlpha, kRelease, kStageCount };
 const char* const kStageNames[kStageCount] = {
-    "two memory DCs", "fresh source bitmap", "target bitmap", "paint (first touch of the source falls here)",
-    "StretchBlt", "GdiFlush + alpha pass", "release"};
+    "target memory DC", "target bitmap", "kept source surface, cleared", "paint", "StretchBlt",
+    "GdiFlush + alpha pass", "release"};
 
 void ScaledSnapshotInStages(vcl::TWinControl* sheet, const RECT& client, bench::TLapTimer& laps) {
   laps.Start();
-  vcl::TOwnedMemoryDC sourceDC(CreateCompatibleDC(nullptr));
   vcl::TOwnedMemoryDC targetDC(CreateCompatibleDC(nullptr));
-  laps.Lap(kDCs);
-  kpl::TTopDownBitmap source = kpl::CreateTopDownBitmap(client.right, client.bottom);
-  laps.Lap(kSourceBitmap);
+  laps.Lap(kTargetDC);
   kpl::TTopDownBitmap target = kpl::CreateTopDownBitmap(kThumbWidth, kThumbHeight);
   laps.Lap(kTargetBitmap);
-  HGDIOBJ previousSource = SelectObject(sourceDC.Get(), source.bitmap.Get());
-  HGDIOBJ previousTarget = SelectObject(targetDC.Get(), target.bitmap.Get());
-  kpl::PaintControlTree(sheet, sourceDC.Get(), 0, 0);
-  laps.Lap(kPaint);
-  StretchToThumb(targetDC.Get(), sourceDC.Get(), client);
-  laps.Lap(kStretch);
-  GdiFlush();
-  kpl::ClearAlpha(target.pixels, target.pixelCount);
-  laps.Lap(kAlpha);
-  SelectObject(sourceDC.Get(), previousSource);
-  SelectObject(targetDC.Get(), previousTarget);
-  sourceDC.Reset();
+  {
+    const kpl::TSurfaceCache::TLease source = kpl::SnapshotSourceSurfaces().Acquire(client.right, client.bottom);
+    laps.Lap(kSource);
+    const kpl::TSelection targetSelected(targetDC.Get(), target.bitmap.Get());
+    kpl::PaintControlTree(sheet, source.Dc(), 0, 0);
+    laps.Lap(kPaint);
+    StretchToThumb(targetDC.Get(), source.Dc(), client);
+    laps.Lap(kStretch);
+    GdiFlush();
+    kpl::ClearAlpha(target.pixels, target.pixelCount);
+    laps.Lap(kAlpha);
+  }
   targetDC.Reset();
-  source.bitmap.Reset();
   target.bitmap.Reset();
   laps.Lap(kRelease);
 }
