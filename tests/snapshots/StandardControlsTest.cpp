@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <set>
 
 using namespace snaptest;
 using namespace vcl;
@@ -151,6 +152,45 @@ TEST_F(PaintTest, EveryStandardControlPaintsTheSameAtAMovedOrigin) {
     EXPECT_GT(ink, 0) << "the control paints something at (0, 0)";
     EXPECT_EQ(differing, 0) << ink << " pixels of ink at (0, 0)";
     Free(control);
+  }
+}
+
+TEST_F(PaintTest, ButtonsCheckBoxesAndRadioButtonsOnAPanelShowInItsSnapshot) {
+  // The panel sits away from the snapshot's corner, so the buttons paint at a moved origin.
+  auto* container = PlaceStandard<TPanel>(form, form, 0, 0, 260, 140, clYellow);
+  container->SetBevelOuter(bvNone);
+  auto* panel = PlaceStandard<TPanel>(form, container, 50, 20, 200, 110, clLime);
+  panel->SetBevelOuter(bvNone);
+  auto* button = PlaceStandard<TButton>(form, panel, 10, 10, 90, 26, clBtnFace);
+  button->SetCaption(L"Button");
+  auto* check = PlaceStandard<TCheckBox>(form, panel, 10, 44, 120, 24, clLime);
+  check->SetCaption(L"Option");
+  check->SetChecked(true);
+  auto* radio = PlaceStandard<TRadioButton>(form, panel, 10, 76, 120, 24, clLime);
+  radio->SetCaption(L"Choice");
+  radio->SetChecked(true);
+
+  TOwnedBitmap snapshot(kpl::CreateSnapshot(container, false));
+  ASSERT_TRUE(snapshot);
+  const DibPixels copy = ReadDib(snapshot.Get());
+  for (TWinControl* control : {static_cast<TWinControl*>(button), static_cast<TWinControl*>(check),
+                               static_cast<TWinControl*>(radio)}) {
+    SCOPED_TRACE(testing::Message() << "the control at " << control->Left() << ", " << control->Top());
+    // The control painted alone at (0, 0) onto the panel's colour: what it looks like.
+    const int width = control->Width();
+    const int height = control->Height();
+    MemorySurface alone(width, height);
+    alone.Fill(PixelOf(clLime));
+    kpl::PaintControlTree(control, alone.Dc(), 0, 0);
+    std::set<std::uint32_t> colours;
+    int differing = 0;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        colours.insert(alone.Rgb(x, y));
+        differing += copy.Rgb(50 + control->Left() + x, 20 + control->Top() + y) != alone.Rgb(x, y);
+      }
+    EXPECT_GE(colours.size(), 3u) << "the control draws more than its background";
+    EXPECT_EQ(differing, 0);
   }
 }
 
