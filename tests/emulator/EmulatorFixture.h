@@ -61,7 +61,8 @@ void StopStrayTaskbar();
 JsonValue Control(const std::wstring& command);
 
 // Waits, handling this thread's messages, until the condition holds; false on time-out.
-bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = 10000);
+// The default is generous: a loaded machine starts a Wine process slowly.
+bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = 30000);
 
 class Log {
 public:
