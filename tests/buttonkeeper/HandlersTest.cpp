@@ -4,6 +4,7 @@
 #include "DemoFixture.h"
 
 #include "BitmapCopy.h"
+#include "MessageBoxCloser.h"
 
 #include "forms/Timer.h"
 
@@ -150,31 +151,11 @@ TEST_F(Form1Test, TheSecondCheckBoxDisablesAndEnablesAllSevenInOneUpdateEach) {
       << "button 7, which starts disabled, is enabled too";
 }
 
-// Closes the message box that a thumb-button click opens, noting its caption and text.
-struct MessageBoxCloser {
-  static inline std::wstring caption;
-  static inline std::wstring text;
-  static void CALLBACK Close(HWND, UINT, UINT_PTR timer, DWORD) {
-    HWND box = FindWindowW(L"#32770", nullptr);
-    if (!box || GetWindowThreadProcessId(box, nullptr) != GetCurrentThreadId()) return;
-    wchar_t buffer[256] = {};
-    GetWindowTextW(box, buffer, 256);
-    caption = buffer;
-    GetDlgItemTextW(box, 0xFFFF, buffer, 256);
-    text = buffer;
-    KillTimer(nullptr, timer);
-    PostMessageW(box, WM_COMMAND, IDOK, 0);
-  }
-};
-
 TEST_F(Form1Test, AThumbButtonClickShowsItsNumber) {
-  MessageBoxCloser::caption.clear();
-  MessageBoxCloser::text.clear();
-  const UINT_PTR timer = SetTimer(nullptr, 0, 50, &MessageBoxCloser::Close);
+  const kpltest::MessageBoxCloser closer;
   SendMessageW(AppWindow(), WM_COMMAND, MAKEWPARAM(3, THBN_CLICKED), 0);
-  KillTimer(nullptr, timer);
-  EXPECT_EQ(MessageBoxCloser::text, L"Thumb Button 3");
-  EXPECT_EQ(MessageBoxCloser::caption, L"Button clicked");
+  EXPECT_EQ(closer.Text(), L"Thumb Button 3");
+  EXPECT_EQ(closer.Caption(), L"Button clicked");
 }
 
 TEST_F(Form1Test, TheThumbnailIsThePanelAndBlinksWithTheTimer) {
