@@ -1,5 +1,6 @@
 #include "kplButtonKeeper.h"
 
+#include "core/CoTaskMem.h"
 #include "core/Exceptions.h"
 #include "graphics/Icon.h"
 #include "graphics/ImageList.h"
@@ -29,10 +30,6 @@ const vcl::TEnumInfo progressStates{
 const vcl::TEnumInfo thumbFlags{
     L"TkplTaskThumbFlag",
     {L"kpttfDisable", L"kpttfDismissionClick", L"kpttfNoBackground", L"kpttfHidden", L"kpttfNonInteractive"}};
-
-struct TCoTaskMemFree {
-  void operator()(wchar_t* text) const noexcept { CoTaskMemFree(text); }
-};
 
 LONGLONG Widened(int value) noexcept { return value; }
 
@@ -318,7 +315,7 @@ std::wstring TkplButtonKeeper::AppID() const {
   if (!read) return {};
   wchar_t* text = nullptr;
   const HRESULT result = read(&text);
-  const std::unique_ptr<wchar_t, TCoTaskMemFree> owned(text);
+  const vcl::TCoTaskMemString owned(text);
   if (result != S_OK || !text) return {};
   return text;
 }

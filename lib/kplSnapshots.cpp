@@ -4,6 +4,8 @@
 #include "kplSnapshotBits.h"
 #include "kplTaskbarApi.h"
 
+#include "core/DcSelection.h"
+
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -11,22 +13,6 @@
 namespace kpl {
 
 namespace {
-
-// Selects an object into a DC and puts the previous one back when it ends, so a bitmap handed to
-// the caller is selected nowhere and a DC is deleted holding its own default bitmap.
-class TSelection {
-public:
-  TSelection(HDC dc, HGDIOBJ object) noexcept : dc_(dc), previous_(SelectObject(dc, object)) {}
-  ~TSelection() {
-    if (previous_) SelectObject(dc_, previous_);
-  }
-  TSelection(const TSelection&) = delete;
-  TSelection& operator=(const TSelection&) = delete;
-
-private:
-  HDC dc_;
-  HGDIOBJ previous_;
-};
 
 void PaintInto(vcl::TWinControl* control, HDC dc, bool usePrintWindow) {
   const TPrintWindow printWindow = EntryPoints().PrintWindow;
@@ -82,7 +68,7 @@ HBITMAP CreateSnapshot(vcl::TWinControl* control, bool usePrintWindow) {
   TTopDownBitmap snapshot = CreateTopDownBitmap(control->ClientWidth(), control->ClientHeight());
   if (!snapshot.bitmap) return nullptr;
   {
-    TSelection selected(dc.Get(), snapshot.bitmap.Get());
+    vcl::TDcSelection selected(dc.Get(), snapshot.bitmap.Get());
     PaintInto(control, dc.Get(), usePrintWindow);
   }
   return HandOver(snapshot);
@@ -109,8 +95,8 @@ HBITMAP CreateScaledSnapshot(vcl::TWinControl* control, const RECT& sourceRect, 
 
   // Without a source bitmap the result keeps its cleared pixels: no picture, still a bitmap.
   if (source.bitmap) {
-    TSelection targetSelected(targetDC.Get(), target.bitmap.Get());
-    TSelection sourceSelected(sourceDC.Get(), source.bitmap.Get());
+    vcl::TDcSelection targetSelected(targetDC.Get(), target.bitmap.Get());
+    vcl::TDcSelection sourceSelected(sourceDC.Get(), source.bitmap.Get());
     PaintInto(control, sourceDC.Get(), usePrintWindow);
     SetStretchBltMode(targetDC.Get(), HALFTONE);
     SetBrushOrgEx(targetDC.Get(), 0, 0, nullptr);

@@ -2,6 +2,7 @@
 
 #include "controls/WinControl.h"
 #include "core/Exceptions.h"
+#include "core/ScopeExit.h"
 
 #include <windowsx.h>
 
@@ -114,10 +115,7 @@ void TControl::SetParentFont(bool parentFont) {
 void TControl::ParentFontChanged() {
   if (!parentFont_ || !parent_) return;
   followingParent_ = true;
-  struct TRestore {
-    bool& flag;
-    ~TRestore() { flag = false; }
-  } restore{followingParent_};
+  TScopeExit restore([this] { followingParent_ = false; });
   font_->Assign(parent_->Font());
 }
 

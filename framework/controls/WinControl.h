@@ -13,7 +13,8 @@
 namespace vcl {
 
 // What CreateWindowEx is called with. WinClassName is the framework's window class; with a
-// BaseClassName (a system class such as L"BUTTON") it is registered as a copy of that class.
+// BaseClassName (a system class such as L"BUTTON") it is registered as a copy of that class
+// (windows/WindowClass.h).
 struct TCreateParams {
   std::wstring Caption;
   DWORD Style = 0;
@@ -91,7 +92,6 @@ private:
   bool RouteMouseToChild(TMessage& message);
   void EraseBackground(TMessage& message);
   void ReflectCommand(TMessage& message);
-  static WNDPROC RegisterWindowClass(const TCreateParams& params);
 
   TOwnedWindow window_;
   TWindowHook hook_;

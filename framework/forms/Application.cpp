@@ -4,6 +4,7 @@
 #include "forms/Form.h"
 #include "graphics/Icon.h"
 #include "windows/ExceptionBoundary.h"
+#include "windows/WindowClass.h"
 
 #include <commctrl.h>
 
@@ -29,16 +30,9 @@ std::wstring ExecutableBaseName() {
   return dot == std::wstring::npos ? name : name.substr(0, dot);
 }
 
-ATOM ApplicationWindowClass() {
-  static const ATOM atom = [] {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = &CreationWindowProc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"TApplication";
-    return RegisterClassExW(&wc);
-  }();
-  return atom;
+const wchar_t* ApplicationWindowClass() {
+  RegisterWindowClass({.name = L"TApplication", .procedure = &CreationWindowProc});
+  return L"TApplication";
 }
 
 }  // namespace
@@ -57,7 +51,7 @@ TApplication::TApplication(TComponent* owner)
   {
     TCreationHook creation(hook_, &DefWindowProcW);
     TExceptionCapture capture;
-    window = CreateWindowExW(0, MAKEINTATOM(ApplicationWindowClass()), title_.c_str(),
+    window = CreateWindowExW(0, ApplicationWindowClass(), title_.c_str(),
                              WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, x, y, 0, 0,
                              nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     capture.Rethrow();

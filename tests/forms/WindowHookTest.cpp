@@ -1,5 +1,6 @@
 #include "core/Exceptions.h"
 #include "windows/ExceptionBoundary.h"
+#include "windows/WindowClass.h"
 #include "windows/WindowHook.h"
 
 #include <gtest/gtest.h>
@@ -29,15 +30,8 @@ LRESULT CALLBACK OriginalProc(HWND window, UINT message, WPARAM wParam, LPARAM l
 class TPlainWindow {
 public:
   TPlainWindow() {
-    static const ATOM atom = [] {
-      WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-      wc.lpfnWndProc = &OriginalProc;
-      wc.hInstance = GetModuleHandleW(nullptr);
-      wc.lpszClassName = L"HookTestPlain";
-      return RegisterClassExW(&wc);
-    }();
-    window_ = CreateWindowExW(0, MAKEINTATOM(atom), L"", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
+    RegisterWindowClass({.name = L"HookTestPlain", .procedure = &OriginalProc});
+    window_ = CreateWindowExW(0, L"HookTestPlain", L"", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
                               GetModuleHandleW(nullptr), nullptr);
     originalSaw = 0;
   }
