@@ -232,7 +232,10 @@ void TkplButtonKeeper::UnhookTaskbarWindow() noexcept { hook_.Remove(); }
 LRESULT TkplButtonKeeper::TaskbarWndProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_COMMAND && HIWORD(wParam) == THBN_CLICKED) {
     onThumbButtonClick_(this, LOWORD(wParam));
-  } else if (message != 0 && message == TaskbarButtonCreatedMsg() && active_) {
+    // The handler may have freed this manager: pass the click on without touching it.
+    return vcl::TWindowHook::PassOn(message, wParam, lParam);
+  }
+  if (message != 0 && message == TaskbarButtonCreatedMsg() && active_) {
     // A failure here leaves before the message is passed on; the hook's boundary hands it to
     // the application's exception handler.
     ApplyTaskbarState(true);

@@ -17,10 +17,12 @@ namespace {
 
 constexpr UINT kProbe = WM_APP + 7;
 int originalSaw = 0;
+HWND lastProbed = nullptr;
 
 LRESULT CALLBACK OriginalProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == kProbe) {
     ++originalSaw;
+    lastProbed = window;
     return 100;
   }
   return DefWindowProcW(window, message, wParam, lParam);
@@ -129,6 +131,71 @@ TEST(WindowHook, HookRemovingItselfInsideItsHandlerStillPassesTheMessageOn) {
   EXPECT_EQ(SendMessageW(window.Handle(), kProbe, 0, 0), 100);
   EXPECT_EQ(selfSaw, 1);
   EXPECT_EQ(below.saw, 2);
+  EXPECT_EQ(originalSaw, 2);
+}
+
+TEST(WindowHook, SoleHookRemovingItselfStillReachesTheWindowAndTheWindowKeepsWorking) {
+  TPlainWindow window;
+  const WNDPROC original = window.Proc();
+  TPlainWindow elsewhere;
+  TCountingHook elsewhereHook;
+  int selfSaw = 0;
+  TWindowHook self([&](UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+    if (message == kProbe) {
+      ++selfSaw;
+      self.Remove();
+      elsewhereHook.hook.Install(elsewhere.Handle());  // a component hooking another window meanwhile
+    }
+    return self.CallNext(message, wParam, lParam);
+  });
+  self.Install(window.Handle());
+
+  EXPECT_EQ(SendMessageW(window.Handle(), kProbe, 0, 0), 100);
+  EXPECT_EQ(lastProbed, window.Handle());
+  EXPECT_EQ(elsewhereHook.saw, 0);
+  EXPECT_EQ(originalSaw, 1);
+  EXPECT_EQ(window.Proc(), original) << "the chain is gone once the message is over";
+  EXPECT_EQ(SendMessageW(window.Handle(), kProbe, 0, 0), 100);
+  EXPECT_EQ(originalSaw, 2);
+  EXPECT_EQ(selfSaw, 1);
+}
+
+TEST(WindowHook, HookRemovedByAnotherHandlerMissesTheRestOfThatMessage) {
+  TPlainWindow window;
+  TCountingHook below;
+  below.hook.Install(window.Handle());
+  TWindowHook remover([&](UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+    if (message == kProbe) below.hook.Remove();
+    return remover.CallNext(message, wParam, lParam);
+  });
+  remover.Install(window.Handle());
+
+  EXPECT_EQ(SendMessageW(window.Handle(), kProbe, 0, 0), 100);
+  EXPECT_EQ(below.saw, 0);
+  EXPECT_EQ(originalSaw, 1);
+}
+
+TEST(WindowHook, HookDestroyedInsideItsHandlerIsNeverCalledAgain) {
+  TPlainWindow window;
+  TCountingHook below;
+  below.hook.Install(window.Handle());
+  int doomedSaw = 0;
+  auto doomed = std::make_unique<TWindowHook>();
+  doomed->SetHandler([&](UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+    if (message != kProbe) return TWindowHook::PassOn(message, wParam, lParam);
+    ++doomedSaw;
+    doomed.reset();
+    return TWindowHook::PassOn(message, wParam, lParam);
+  });
+  doomed->Install(window.Handle());
+  TCountingHook above;
+  above.hook.Install(window.Handle());
+
+  EXPECT_EQ(SendMessageW(window.Handle(), kProbe, 0, 0), 100);
+  EXPECT_EQ(SendMessageW(window.Handle(), kProbe, 0, 0), 100);
+  EXPECT_EQ(doomedSaw, 1);
+  EXPECT_EQ(above.saw, 2);
+  EXPECT_EQ(below.saw, 2) << "passed on once per message, also after its hook was freed";
   EXPECT_EQ(originalSaw, 2);
 }
 

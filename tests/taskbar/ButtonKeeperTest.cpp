@@ -220,6 +220,32 @@ TEST_F(KeeperTest, ClickRaisesTheEventBeforeTheWindowSeesIt) {
   EXPECT_EQ(received[1].wParam, MAKEWPARAM(0xFFFF, THBN_CLICKED));
 }
 
+TEST_F(KeeperTest, ClickHandlerFreeingTheManagerPassesTheClickOnOnce) {
+  AddButton(1);
+  keeper->SetActive(true);
+  int aboveSaw = 0;
+  vcl::TWindowHook above([&](UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+    if (message == WM_COMMAND) ++aboveSaw;
+    return above.CallNext(message, wParam, lParam);
+  });
+  above.Install(window.Handle());
+  const std::wstring note(64, L'k');
+  std::wstring seen;
+  keeper->SetOnThumbButtonClick([this, note, &seen](vcl::TObject*, int) {
+    keeper.reset();
+    seen = note;  // the handler's own captures outlive its manager
+  });
+
+  SendClick(1);
+  EXPECT_EQ(keeper, nullptr);
+  EXPECT_EQ(seen, note);
+  EXPECT_EQ(aboveSaw, 1);
+  EXPECT_EQ(window.Received(WM_COMMAND).size(), 1u);
+  SendClick(1);
+  EXPECT_EQ(aboveSaw, 2);
+  EXPECT_EQ(window.Received(WM_COMMAND).size(), 2u);
+}
+
 TEST_F(KeeperTest, OtherCommandsRaiseNothingAndEveryMessageIsPassedOn) {
   int clicks = 0;
   keeper->SetOnThumbButtonClick([&](vcl::TObject*, int) { ++clicks; });
