@@ -103,7 +103,7 @@ private:
       result = chain->Deliver(chain->links_.size(), message, wParam, lParam);
     } catch (...) {
       result = FailedMessageResult(message);
-      HandleBoundaryException(std::current_exception());
+      HandleBoundaryException(std::current_exception(), chain->window_);
     }
     --chain->depth_;
     if (message == WM_NCDESTROY) chain->DropAll();
@@ -210,11 +210,12 @@ LRESULT CALLBACK CreationWindowProc(HWND window, UINT message, WPARAM wParam, LP
   if (!creation || !creation->hook_) return DefWindowProcW(window, message, wParam, lParam);
   TWindowHook* hook = creation->hook_;
   creation->hook_ = nullptr;  // one window per creation
+  TExceptionCapture::ClaimCreation(window);
   SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(creation->classProc_));
   try {
     hook->Install(window);
   } catch (...) {
-    HandleBoundaryException(std::current_exception());
+    HandleBoundaryException(std::current_exception(), window);
     return FailedMessageResult(message);
   }
   return CallWindowProcW(reinterpret_cast<WNDPROC>(GetWindowLongPtrW(window, GWLP_WNDPROC)), window,

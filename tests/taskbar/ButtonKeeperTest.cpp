@@ -1,5 +1,6 @@
 #include "KeeperFixture.h"
 
+#include "controls/WinControl.h"
 #include "graphics/ImageList.h"
 
 using namespace kpl;
@@ -295,11 +296,7 @@ TEST_F(KeeperTest, TaskbarButtonCreatedSendsTheStateAgain) {
 }
 
 TEST_F(KeeperTest, FailureWhileTheShellReportsTheButtonGoesToTheApplicationHandler) {
-  std::vector<HRESULT> handled;
-  vcl::Application->SetOnException([&](vcl::TObject*, const vcl::Exception& error) {
-    const auto* ole = dynamic_cast<const vcl::EOleSysError*>(&error);
-    handled.push_back(ole ? ole->ErrorCode() : S_OK);
-  });
+  RecordHandledErrors();
   AddButton(1);
   keeper->SetProgressState(kptpsNormal);
   keeper->SetActive(true);
@@ -311,6 +308,35 @@ TEST_F(KeeperTest, FailureWhileTheShellReportsTheButtonGoesToTheApplicationHandl
   EXPECT_EQ(Calls(), Strings{"ThumbBarAddButtons"}) << "nothing after the failing call";
   EXPECT_TRUE(window.Received(TaskbarButtonCreatedMsg()).empty()) << "the message is not passed on";
   EXPECT_TRUE(keeper->Active());
+}
+
+// A top-level window of ours whose WM_CREATE makes the shell report the taskbar button.
+class TReportingOnCreate : public vcl::TWinControl {
+  VCL_CLASS(TReportingOnCreate, vcl::TWinControl)
+public:
+  using vcl::TWinControl::TWinControl;
+  void WndProc(vcl::TMessage& message) override {
+    if (message.Msg == WM_CREATE) SendMessageW(TaskbarWindow(), TaskbarButtonCreatedMsg(), 0, 0);
+    vcl::TWinControl::WndProc(message);
+  }
+
+protected:
+  void CreateParams(vcl::TCreateParams& params) override {
+    vcl::TWinControl::CreateParams(params);
+    params.Style = WS_POPUP;
+  }
+};
+
+TEST_F(KeeperTest, FailureWhileTheShellReportsTheButtonIsNotAnotherWindowsCreationFailure) {
+  RecordHandledErrors();
+  AddButton(1);
+  keeper->SetActive(true);
+  shell.taskbar.SetResult("ThumbBarAddButtons", E_ACCESSDENIED);
+
+  auto created = std::make_unique<TReportingOnCreate>(nullptr);
+  EXPECT_NO_THROW(created->HandleNeeded());
+  EXPECT_TRUE(created->HandleAllocated());
+  EXPECT_EQ(handled, std::vector<HRESULT>{E_ACCESSDENIED});
 }
 
 TEST_F(KeeperTest, FailedActivationKeepsOneHookAndLeavesTheManagerInactive) {
