@@ -6,9 +6,6 @@
 #include "graphics/ImageList.h"
 #include "streaming/ClassRegistry.h"
 #include "streaming/Published.h"
-#include "windows/ExceptionBoundary.h"
-
-#include <objbase.h>
 
 #include <algorithm>
 #include <memory>
@@ -55,13 +52,6 @@ void TkplTaskbarThumbButton::DeclarePublished(vcl::TPublishedTable& table) {
 
 TkplTaskbarThumbButton::TkplTaskbarThumbButton(vcl::TCollection* collection, vcl::TItemCreation key)
     : vcl::TCollectionItem(collection, key), icon_(std::make_unique<vcl::TIcon>()) {}
-
-TkplTaskbarThumbButton::~TkplTaskbarThumbButton() {
-  // The base destructor takes this button out of the collection, which updates at once unless
-  // a batch is open; that update must not throw out of a destructor.
-  if (auto* buttons = dynamic_cast<TkplTaskbarThumbButtonCollection*>(Collection()))
-    buttons->updateFromRemoval_ = buttons->UpdateCount() == 0;
-}
 
 void TkplTaskbarThumbButton::SetImageIndex(int imageIndex) {
   imageIndex_ = imageIndex;
@@ -158,19 +148,15 @@ void TkplTaskbarThumbButtonCollection::AddThumbButtons() {
   vcl::OleCheck(taskbar->ThumbBarAddButtons(TaskbarWindow(), static_cast<UINT>(count), buttons.data()));
 }
 
+// A button's removal is announced while it is being freed: the collection hands a failure
+// there to the application's handler.
 void TkplTaskbarThumbButtonCollection::Update(vcl::TCollectionItem*) {
-  const bool fromRemoval = std::exchange(updateFromRemoval_, false);
   ITaskbarList4* taskbar = TaskbarList();
   if (!manager_->ButtonsAdded() || !taskbar) return;
   TThumbButtonArray buttons;
   const int count = BuildThumbButtons(buttons);
   if (count == 0) return;
-  try {
-    vcl::OleCheck(taskbar->ThumbBarUpdateButtons(TaskbarWindow(), static_cast<UINT>(count), buttons.data()));
-  } catch (...) {
-    if (!fromRemoval) throw;
-    vcl::HandleBoundaryException(std::current_exception());
-  }
+  vcl::OleCheck(taskbar->ThumbBarUpdateButtons(TaskbarWindow(), static_cast<UINT>(count), buttons.data()));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -197,7 +183,6 @@ TkplButtonKeeper::TkplButtonKeeper(vcl::TComponent* owner)
       hook_([this](UINT message, WPARAM wParam, LPARAM lParam) { return TaskbarWndProc(message, wParam, lParam); }) {}
 
 TkplButtonKeeper::~TkplButtonKeeper() {
-  Destroying();
   if (!IsDesigning()) SetActive(false);
   // The buttons go before the icon; the collection sends nothing while it is destroyed.
   thumbButtons_.reset();

@@ -13,7 +13,6 @@ TControl::TControl(TComponent* owner) : TComponent(owner), font_(std::make_uniqu
 }
 
 TControl::~TControl() {
-  Destroying();
   font_->SetOnChange(nullptr);
   if (parent_) parent_->RemoveControl(this);
 }

@@ -33,10 +33,18 @@ TWinControl::TWinControl(TComponent* owner) : TControl(owner), brush_(std::make_
 }
 
 TWinControl::~TWinControl() {
-  Destroying();
+  FreeControls();
+  DestroyHandle();
+}
+
+void TWinControl::BeforeDestruction() noexcept {
+  TControl::BeforeDestruction();
+  FreeControls();
+}
+
+void TWinControl::FreeControls() noexcept {
   // Children go with their parent, the last one first; each leaves the list as it goes.
   while (!controls_.empty()) Free(controls_.back());
-  DestroyHandle();
 }
 
 HWND TWinControl::Handle() {

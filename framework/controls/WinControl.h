@@ -86,8 +86,11 @@ protected:
   // The DC a WM_PAINT without one paints into: the paint of the window on screen.
   void PaintHandler(TMessage& message);
   TBrush* Brush() const noexcept { return brush_.get(); }
+  // The children go in the before-destruction step too, while every part of this control lives.
+  void BeforeDestruction() noexcept override;
 
 private:
+  void FreeControls() noexcept;
   void HandleWindowPosChanged(const WINDOWPOS& position);
   bool RouteMouseToChild(TMessage& message);
   void EraseBackground(TMessage& message);

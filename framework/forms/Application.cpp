@@ -61,12 +61,8 @@ TApplication::TApplication(TComponent* owner)
   SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_->Handle()));
 }
 
-TApplication::~TApplication() {
-  Destroying();
-  // The forms first: they are owned windows of the application window.
-  while (ComponentCount() > 0) Free(Components(ComponentCount() - 1));
-  window_.Reset();
-}
+// The forms, owned windows of the application window, are gone before this runs.
+TApplication::~TApplication() { window_.Reset(); }
 
 void TApplication::LoadMainIcon() {
   if (icon_->LoadMainIcon()) return;
