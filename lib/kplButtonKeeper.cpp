@@ -205,6 +205,12 @@ void TkplButtonKeeper::SetActive(bool active) {
 }
 
 void TkplButtonKeeper::HookTaskbarWindow() {
+  // With no window to hook the manager hooks nothing and still activates: a stored
+  // Active = True must not stop its form from loading.
+  if (!IsWindow(TaskbarWindow())) {
+    hook_.Remove();
+    return;
+  }
   // Installing on the window already hooked does nothing, so an activation after a failed one
   // never hooks twice.
   hook_.Install(TaskbarWindow());
