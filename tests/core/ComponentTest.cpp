@@ -152,6 +152,19 @@ TEST(Component, NamesAreIdentifiersUniqueUnderOneOwner) {
   EXPECT_EQ(a->Name(), L"");
 }
 
+TEST(Component, InsertingASameNamedComponentIsRefusedAndLeavesItWithItsOwner) {
+  std::vector<std::wstring> log;
+  auto first = std::make_unique<TRecorder>(nullptr, &log, L"First");
+  auto second = std::make_unique<TRecorder>(nullptr, &log, L"Second");
+  Create<TRecorder>(first.get(), &log, L"Button1");
+  auto* other = Create<TRecorder>(second.get(), &log, L"BUTTON1");
+
+  EXPECT_THROW(first->InsertComponent(other), EComponentError);
+  EXPECT_EQ(other->Owner(), second.get());
+  EXPECT_EQ(second->FindComponent(L"button1"), other);
+  EXPECT_EQ(first->ComponentCount(), 1);
+}
+
 TEST(Component, DesigningPassesToOwnedAndNewComponents) {
   std::vector<std::wstring> log;
   TRecorder owner(nullptr, &log, L"Owner");

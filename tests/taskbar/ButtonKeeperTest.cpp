@@ -149,6 +149,38 @@ TEST_F(KeeperTest, SettersOfAnActiveManagerAlwaysCallNeverCompare) {
   EXPECT_EQ(calls[5].completed, kAllBitsSet);
 }
 
+TEST_F(KeeperTest, NegativeValuesGoOutSignExtended) {
+  keeper->SetActive(true);
+  shell.ClearCalls();
+  keeper->SetProgressValueMax(-2);
+  keeper->SetProgressValue(-3);
+  const auto sent = shell.taskbar.CallsOf("SetProgressValue");
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[0].total, kAllBitsSet - 1);
+  EXPECT_EQ(sent[1].completed, kAllBitsSet - 2);
+  EXPECT_EQ(sent[1].total, kAllBitsSet - 1);
+}
+
+TEST_F(KeeperTest, TaskbarWindowRepointedWhileActive) {
+  int clicks = 0;
+  keeper->SetOnThumbButtonClick([&](vcl::TObject*, int) { ++clicks; });
+  AddButton(1);
+  keeper->SetActive(true);
+  kpltest::RecordingWindow other;
+  SetTaskbarWindow(other.Handle());
+  shell.ClearCalls();
+
+  keeper->SetProgressState(kptpsNormal);
+  keeper->ThumbButtons()->Items(0)->SetHint(L"moved");
+  for (const TaskbarCall& call : shell.taskbar.Calls()) EXPECT_EQ(call.window, other.Handle()) << call.method;
+  EXPECT_EQ(Calls(), (Strings{"SetProgressState", "ThumbBarUpdateButtons"}));
+
+  SendClick(1);
+  SendMessageW(other.Handle(), WM_COMMAND, MAKEWPARAM(1, THBN_CLICKED), 0);
+  EXPECT_EQ(clicks, 1) << "clicks come from the window hooked at activation";
+  EXPECT_EQ(other.Received(WM_COMMAND).size(), 1u);
+}
+
 TEST_F(KeeperTest, SettersOfAnInactiveManagerOnlyStore) {
   keeper->SetProgressValue(40);
   keeper->SetProgressValueMax(80);
