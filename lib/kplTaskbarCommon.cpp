@@ -34,6 +34,11 @@ void RegisterTaskbarButtonCreatedMsg() {
   ButtonCreatedMessage() = RegisterWindowMessageW(L"TaskbarButtonCreated");
 }
 
+vcl::TComponent* RequireFormOwner(vcl::TComponent* owner) {
+  if (!dynamic_cast<vcl::TCustomForm*>(owner)) throw EkplTbrInvalidOwner();
+  return owner;
+}
+
 void AllowShellMessage(HWND window, UINT message) noexcept {
   if (const auto allow = EntryPoints().ChangeWindowMessageFilterEx) allow(window, message, MSGFLT_ALLOW, nullptr);
 }
@@ -43,6 +48,27 @@ void SetDwmWindowAttributeBool(HWND window, DWORD attribute, bool value) {
   if (!setAttribute) return;
   const BOOL flag = value ? TRUE : FALSE;
   vcl::OleCheck(setAttribute(window, attribute, &flag, sizeof flag));
+}
+
+void AllowIconicBitmapRequests(HWND window) noexcept {
+  AllowShellMessage(window, WM_DWMSENDICONICTHUMBNAIL);
+  AllowShellMessage(window, WM_DWMSENDICONICLIVEPREVIEWBITMAP);
+}
+
+TReturnedBitmap::~TReturnedBitmap() {
+  if (handle_) DeleteObject(handle_);
+}
+
+int SetIconicThumbnail(HWND window, const TReturnedBitmap& bitmap) {
+  const auto send = EntryPoints().DwmSetIconicThumbnail;
+  if (!bitmap.Get() || !send) return kNoIconicBitmap;
+  return send(window, bitmap.Get(), 0);
+}
+
+int SetIconicLivePreviewBitmap(HWND window, const TReturnedBitmap& bitmap, POINT origin) {
+  const auto send = EntryPoints().DwmSetIconicLivePreviewBitmap;
+  if (!bitmap.Get() || !send) return kNoIconicBitmap;
+  return send(window, bitmap.Get(), &origin, 0);
 }
 
 const vcl::TUnit& kplTaskbarCommonUnit() {

@@ -10,6 +10,10 @@
 #include <cstdint>
 #include <string_view>
 
+namespace vcl {
+class TComponent;
+}
+
 namespace kpl {
 
 // The window whose taskbar button the library drives: the application window from start-up
@@ -24,6 +28,10 @@ void RegisterTaskbarButtonCreatedMsg();
 
 const vcl::TUnit& kplTaskbarCommonUnit();
 
+// The owner of a component that must sit on a form, passed on to its base constructor; raises
+// EkplTbrInvalidOwner for anything else, a missing owner included, before the component joins it.
+vcl::TComponent* RequireFormOwner(vcl::TComponent* owner);
+
 // Lets the shell (a lower-integrity process) deliver `message` to `window` alone, rather than
 // opening it to every window of the process; skipped where the system lacks the per-window filter.
 void AllowShellMessage(HWND window, UINT message) noexcept;
@@ -32,6 +40,36 @@ void AllowShellMessage(HWND window, UINT message) noexcept;
 // through the loaded DwmSetWindowAttribute; a failure raises EOleSysError. Does nothing when the
 // entry point is missing.
 void SetDwmWindowAttributeBool(HWND window, DWORD attribute, bool value);
+
+// Lets DWM deliver its two iconic bitmap requests to `window`.
+void AllowIconicBitmapRequests(HWND window) noexcept;
+
+// The bitmap an application's handler returns through a "var Bitmap" parameter. It belongs to
+// the component from the moment the handler puts it there, so it is deleted on every path,
+// including a handler that throws after setting it.
+class TReturnedBitmap {
+public:
+  TReturnedBitmap() noexcept = default;
+  ~TReturnedBitmap();
+  TReturnedBitmap(const TReturnedBitmap&) = delete;
+  TReturnedBitmap& operator=(const TReturnedBitmap&) = delete;
+
+  // What the handler writes into.
+  HBITMAP& Slot() noexcept { return handle_; }
+  HBITMAP Get() const noexcept { return handle_; }
+
+private:
+  HBITMAP handle_ = nullptr;
+};
+
+// What a bitmap request answers when nothing was handed to DWM (no handler, no bitmap).
+inline constexpr int kNoIconicBitmap = -1;
+
+// Hands the returned bitmap to DWM as the window's iconic thumbnail or live preview and
+// returns DWM's result (0 = delivered); kNoIconicBitmap when there is no bitmap or the entry
+// point is missing. DWM takes a copy, so the bitmap can go with its owner right after.
+int SetIconicThumbnail(HWND window, const TReturnedBitmap& bitmap);
+int SetIconicLivePreviewBitmap(HWND window, const TReturnedBitmap& bitmap, POINT origin);
 
 enum class TkplTaskProgressState : std::uint8_t {
   kptpsNoProgress,
