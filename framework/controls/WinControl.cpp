@@ -99,7 +99,8 @@ void TWinControl::CreateWnd() {
       RegisterWindowClass({.name = params.WinClassName.c_str(),
                            .procedure = &CreationWindowProc,
                            .baseClass = params.BaseClassName.empty() ? nullptr : params.BaseClassName.c_str(),
-                           .style = params.ClassStyle});
+                           .style = params.ClassStyle,
+                           .cursor = LoadCursorW(nullptr, IDC_ARROW)});
 
   TControlState state = ControlState();
   state.Include(csCreating);

@@ -22,7 +22,8 @@ WNDPROC RegisterWindowClass(const TWindowClassSpec& spec) {
     chainedTo = wc.lpfnWndProc;
   } else {
     wc.style = spec.style;
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.hIcon = spec.icon;
+    wc.hCursor = spec.cursor;
   }
   wc.cbSize = sizeof wc;
   wc.lpfnWndProc = spec.procedure;

@@ -13,8 +13,10 @@ struct TWindowClassSpec {
   WNDPROC procedure;
   // A system class to copy (L"BUTTON"), or null for a class of its own.
   const wchar_t* baseClass = nullptr;
-  // The class style of a class of its own; a copy keeps its system class's style.
+  // The class style, icon and cursor of a class of its own; a copy keeps its system class's.
   UINT style = 0;
+  HICON icon = nullptr;
+  HCURSOR cursor = nullptr;
 };
 
 // Registers the class on first use and returns the procedure its windows chain to: that of the
