@@ -18,12 +18,8 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 
 # The first run creates the prefix; the lock keeps parallel test runs from racing on it. The
-# prefix's settings are applied once per version of them (the stamp), to new and older prefixes:
-# - There is no window manager: Wine manages and draws the windows itself, as Windows would,
-#   and never waits for a manager to map or withdraw one (about 2 s per shown window).
-# - A process that crashes ends at once with a failure and Wine's one-line report of the fault:
-#   no crash dialog (it waits for a person, so a crashing test would hang until its time-out)
-#   and no debugger started (an empty command line; the key's absence would mean winedbg).
+# settings (wine-prefix.reg) are applied once per version of them, named by the stamp, so older
+# prefixes get them too.
 settings_stamp="$WINEPREFIX/kpl-settings-2"
 mkdir -p "$WINEPREFIX"
 (
@@ -32,10 +28,8 @@ mkdir -p "$WINEPREFIX"
     "$wine" wineboot --init >/dev/null 2>&1 || true
   fi
   if [ ! -f "$settings_stamp" ]; then
-    "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
-    "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1 || true
-    "$wine" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 || true
-    "$wine" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /d '' /f >/dev/null 2>&1 || true
+    settings=$(cd "$(dirname "$0")" && pwd)/wine-prefix.reg
+    "$wine" regedit /S "Z:${settings//\//\\}" >/dev/null 2>&1 || true
     "$wineserver" -w || true
     touch "$settings_stamp"
   fi

@@ -3,7 +3,7 @@
 #include "controls/ControlProperties.h"
 #include "controls/ReflectedMessages.h"
 #include "controls/SpeedButton.h"
-#include "core/DcSelection.h"
+#include "core/DcGuards.h"
 #include "graphics/GdiHandles.h"
 
 #include <algorithm>

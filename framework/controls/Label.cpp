@@ -1,7 +1,7 @@
 #include "controls/Label.h"
 
 #include "controls/ControlProperties.h"
-#include "core/DcSelection.h"
+#include "core/DcGuards.h"
 #include "graphics/GdiHandles.h"
 
 namespace vcl {

@@ -2,7 +2,7 @@
 
 #include "controls/ControlProperties.h"
 #include "controls/ReflectedMessages.h"
-#include "core/DcSelection.h"
+#include "core/DcGuards.h"
 #include "core/Exceptions.h"
 
 #include <windowsx.h>

@@ -1,6 +1,6 @@
 #include "graphics/Bitmap.h"
 
-#include "core/DcSelection.h"
+#include "core/DcGuards.h"
 #include "graphics/BitmapFile.h"
 #include "graphics/Canvas.h"
 #include "graphics/GraphicsErrors.h"

@@ -2,7 +2,7 @@
 
 #include "controls/CustomControl.h"
 #include "controls/GraphicControl.h"
-#include "core/DcSelection.h"
+#include "core/DcGuards.h"
 #include "graphics/GdiHandles.h"
 #include "windows/ExceptionBoundary.h"
 

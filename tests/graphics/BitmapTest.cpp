@@ -1,4 +1,4 @@
-#include "core/DcSelection.h"
+#include "core/DcGuards.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Canvas.h"
 #include "graphics/GraphicsErrors.h"

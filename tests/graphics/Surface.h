@@ -1,7 +1,7 @@
 #pragma once
 // A memory DC over a top-down 32-bit DIB whose pixels the tests read directly.
 
-#include "core/DcSelection.h"
+#include "core/DcGuards.h"
 #include "graphics/GdiHandles.h"
 
 #include <cstdint>

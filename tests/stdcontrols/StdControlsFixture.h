@@ -2,7 +2,7 @@
 // Standard-control tests run with an application object and a form to put controls on; an
 // exception that reaches a window procedure fails the test instead of showing a message box.
 
-#include "core/DcSelection.h"
+#include "core/DcGuards.h"
 #include "forms/Forms.h"
 #include "graphics/Color.h"
 #include "graphics/GdiHandles.h"
