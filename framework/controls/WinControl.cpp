@@ -2,6 +2,7 @@
 
 #include "controls/ReflectedMessages.h"
 #include "controls/WindowOrg.h"
+#include "core/DcGuards.h"
 #include "core/Exceptions.h"
 #include "core/ScopeExit.h"
 #include "windows/ExceptionBoundary.h"
@@ -233,14 +234,10 @@ void TWinControl::PaintHandler(TMessage& message) {
     dc = BeginPaint(window_.Get(), &paint);
     painting = window_.Get();
   }
-  const int saved = SaveDC(dc);
-  try {
+  {
+    const TSavedDcState saved(dc);
     PaintWindow(dc);
-  } catch (...) {
-    RestoreDC(dc, saved);
-    throw;
   }
-  RestoreDC(dc, saved);
   PaintControls(dc);
   message.Result = 0;
 }
