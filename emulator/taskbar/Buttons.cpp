@@ -29,6 +29,18 @@ TPixels ProgramIcon(DWORD processId) {
   return PixelsOfIcon(LoadIconW(nullptr, IDI_APPLICATION));
 }
 
+// The Windows shell keeps minimised windows out of sight (through the minimised-window metrics,
+// which Wine does not honour): without a window manager Wine would leave their title bars on the
+// desktop, over the strip. Asynchronous, so a hung program cannot hold up the taskbar.
+void PutOutOfSightIfMinimised(HWND window) {
+  constexpr int kOutOfSight = -32000;
+  RECT rect{};
+  if (!IsIconic(window) || !IsWindowVisible(window) || !GetWindowRect(window, &rect) || rect.left == kOutOfSight)
+    return;
+  SetWindowPos(window, nullptr, kOutOfSight, kOutOfSight, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS);
+}
+
 }  // namespace
 
 void TTaskbar::Scan() {
@@ -46,6 +58,7 @@ void TTaskbar::Scan() {
         DWORD processId = 0;
         GetWindowThreadProcessId(window, &processId);
         if (processId == GetCurrentProcessId()) return TRUE;
+        PutOutOfSightIfMinimised(window);
         const TModel& model = context.taskbar->model_;
         if (model.DeletedAsButton(window)) return TRUE;
         if (Qualifies(window) || (model.AddedAsButton(window) && IsWindow(window))) context.found->push_back(window);

@@ -33,7 +33,7 @@ HWND PlaceOf(HWND window) {
 
 TPixels CaptureWindow(HWND window) {
   RECT rect{};
-  if (!GetWindowRect(window, &rect) || rect.right <= rect.left || rect.bottom <= rect.top) return {};
+  if (IsIconic(window) || !GetWindowRect(window, &rect) || rect.right <= rect.left || rect.bottom <= rect.top) return {};
   TPixels pixels;
   pixels.width = rect.right - rect.left;
   pixels.height = rect.bottom - rect.top;

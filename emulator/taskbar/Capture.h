@@ -10,7 +10,8 @@ namespace emu {
 // hidden-but-visible application window of a form library), the frontmost visible window it owns.
 HWND PlaceOf(HWND window);
 
-// The window's rectangle as the screen shows it, opaque; empty for a window of no size.
+// The window's rectangle as the screen shows it, opaque; empty for a window of no size and for
+// a minimised one (out of sight).
 TPixels CaptureWindow(HWND window);
 
 }  // namespace emu

@@ -1,9 +1,9 @@
 // The control interface: commands as text, answers as JSON.
-//   state | scan | open [W] | dismiss | hover I | activate I | close I | click ID | tooltip ID
+//   state | scan | open [W] | press [W] | dismiss | hover I | activate I | close I | click ID | tooltip ID
 //   syscommand W restore|minimize|close | pixels strip|popup|peek X Y WIDTH HEIGHT
 //   bitmap W thumbnail|live|overlay | quit
 // W is a window handle (decimal or 0x hex) or the beginning of a button's title; I is the
-// index of a thumbnail of the open popup. Without W, open takes the newest button.
+// index of a thumbnail of the open popup. Without W, open and press take the newest button.
 
 #include "Taskbar.h"
 
@@ -60,14 +60,17 @@ std::string TTaskbar::Command(const std::wstring& line) {
     Scan();
     return StateJson();
   }
-  if (verb == L"open") {
+  if (verb == L"open" || verb == L"press") {
     // A window shown since the last scan has its button at once.
     Scan();
     words >> std::ws;
     // No window named: the newest button, the program just started.
     const HWND button = !words.eof() ? window() : buttons_.empty() ? nullptr : buttons_.back().window;
     if (!FindButton(button)) return Error("no such button");
-    OpenPopup(button);
+    if (verb == L"open")
+      OpenPopup(button);
+    else
+      PressButton(button);
     return StateJson();
   }
   if (verb == L"dismiss") {

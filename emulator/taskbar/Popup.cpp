@@ -108,17 +108,49 @@ void TTaskbar::Hover(int index) {
 void TTaskbar::ActivateThumbnail(int index) {
   if (index < 0 || static_cast<std::size_t>(index) >= popupState_.thumbnails.size()) return;
   const TThumbnail thumbnail = popupState_.thumbnails[static_cast<std::size_t>(index)];
+  const HWND button = popupState_.button;
   ClosePopup();
   if (thumbnail.isTab) {
     Send(thumbnail.window, WM_ACTIVATE, WA_ACTIVE, 0, "WM_ACTIVATE");
     return;
   }
-  const HWND place = PlaceOf(thumbnail.window);
+  SwitchTo(button, thumbnail.window);
+}
+
+void TTaskbar::PressButton(HWND button) {
+  if (!FindButton(button)) return;
+  if (TabsOf(button)) {
+    OpenPopup(button);
+    return;
+  }
+  ClosePopup();
+  if (!IsIconic(button) && IsActive(button))
+    Send(button, WM_SYSCOMMAND, SC_MINIMIZE, 0, "WM_SYSCOMMAND");
+  else
+    SwitchTo(button, button);
+}
+
+void TTaskbar::SwitchTo(HWND button, HWND window) {
+  // Under Wine activating a minimised window that is still the foreground one changes nothing
+  // and sends nothing: the system command is what brings it back.
+  if (IsIconic(button)) {
+    Send(button, WM_SYSCOMMAND, SC_RESTORE, 0, "WM_SYSCOMMAND");
+    return;
+  }
   TJsonObject entry;
-  entry.Add("kind", "activated").AddWindow("window", thumbnail.window);
+  entry.Add("kind", "activated").AddWindow("window", window);
   log_.Write(std::move(entry));
-  if (IsIconic(thumbnail.window)) ShowWindowAsync(thumbnail.window, SW_RESTORE);
-  SetForegroundWindow(place);
+  // The window itself, as the shell does: a form library's hidden application window passes
+  // the activation on to its forms.
+  SetForegroundWindow(window);
+}
+
+bool TTaskbar::IsActive(HWND button) const {
+  // The forms of a program whose button belongs to its application window are owned by it.
+  // The owner chain by hand: GA_ROOTOWNER follows the owners of popup windows only.
+  for (HWND window = GetForegroundWindow(); window; window = GetWindow(window, GW_OWNER))
+    if (window == button) return true;
+  return false;
 }
 
 void TTaskbar::CloseThumbnail(int index) {

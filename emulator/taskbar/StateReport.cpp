@@ -38,7 +38,7 @@ std::string TTaskbar::StateJson() const {
     const TWindowRecord* record = model_.Find(stateWindow);
     TJsonObject json;
     json.AddWindow("window", button.window).Add("title", button.title).Add("pid", static_cast<std::uint32_t>(button.processId));
-    json.AddWindow("stateWindow", stateWindow);
+    json.AddWindow("stateWindow", stateWindow).Add("minimized", IsIconic(button.window) != FALSE);
     TJsonObject progress;
     progress.Add("state", ProgressName(record ? record->progressState : 0));
     progress.Add("completed", record ? record->completed : 0).Add("total", record ? record->total : 0);

@@ -131,7 +131,7 @@ LRESULT TTaskbar::StripMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       } else if (index < 0) {
         ClosePopup();
       } else if (message == WM_LBUTTONUP) {
-        OpenPopup(buttons_[static_cast<std::size_t>(index)].window);
+        PressButton(buttons_[static_cast<std::size_t>(index)].window);
       } else {
         POINT screen = point;
         ClientToScreen(Strip(), &screen);

@@ -82,6 +82,14 @@ private:
   void RefreshThumbnail(HWND window);
   void Hover(int index);
   void ActivateThumbnail(int index);
+  // A click on a button, as the Windows 7 taskbar takes it: a minimised window is restored
+  // (SC_RESTORE), the active one minimised (SC_MINIMIZE), any other activated; a button with
+  // tabs opens its popup, where the user picks a tab.
+  void PressButton(HWND button);
+  // Brings a shown window to the front; a minimised one is restored through its button's
+  // window, as the shell does (a program may answer only to the system command).
+  void SwitchTo(HWND button, HWND window);
+  bool IsActive(HWND button) const;
   void CloseThumbnail(int index);
   std::string ClickToolbarButton(HWND window, std::uint32_t id);
   std::string SystemCommand(HWND button, WPARAM command);

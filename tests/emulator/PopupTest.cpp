@@ -197,6 +197,10 @@ TEST_F(Popup, TabsShowInTabOrderWithTheirIconicBitmaps) {
   ASSERT_EQ(1u, commands.size());
   EXPECT_EQ(static_cast<WPARAM>(SC_MINIMIZE), commands[0].wParam);
 
+  // A click on a button with tabs shows them, for the user to pick one.
+  EXPECT_EQ(3u, Control(L"press " + Id(window.Handle()))["popup"]["thumbnails"].size());
+  EXPECT_TRUE(window.Received(WM_SYSCOMMAND).empty());
+
   ASSERT_EQ(S_OK, list->UnregisterTab(first.window.Handle()));
   EXPECT_EQ(2u, ButtonOf(window.Handle())["tabs"].size());
 }

@@ -1,5 +1,6 @@
 // The strip: a button per window the taskbar would show, "TaskbarButtonCreated" once per
-// button, and the progress states and the overlay as drawn, read back pixel by pixel.
+// button, the progress states and the overlay as drawn, read back pixel by pixel, and what a
+// click on a button does.
 
 #include "EmulatorTest.h"
 
@@ -96,6 +97,83 @@ TEST_F(Strip, ProgressStatesAndOverlayAreDrawnAsWindowsSevenDoes) {
   ASSERT_EQ(S_OK, list->SetOverlayIcon(window.Handle(), nullptr, nullptr));
   EXPECT_EQ(underneath, PixelAt(overlayX, overlayY));
   EXPECT_TRUE(ButtonOf(window.Handle())["overlay"].IsNull());
+}
+
+TEST_F(Strip, AClickOnAButtonRestoresActivatesOrMinimisesAsWindowsSevenDoes) {
+  TestWindow window{L"Clicked"};
+  TestWindow other{L"Other"};
+  // A window it owns, as the forms of a form library are owned by its application window (and,
+  // as they are, no popup window).
+  const emu::TWindowHandle owned(CreateWindowExW(0, L"STATIC", L"Owned", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 60, 60,
+                                                 100, 50, window.Handle(), nullptr, nullptr, nullptr));
+  ASSERT_FALSE(ButtonOf(window.Handle()).IsNull());
+
+  const auto bringToFront = [](HWND front) {
+    return [front] {
+      SetForegroundWindow(front);
+      ASSERT_TRUE(WaitUntil([front] { return GetForegroundWindow() == front; }));
+    };
+  };
+  const struct {
+    const char* name;
+    std::function<void()> arrange;
+    WPARAM command;  // 0: activated instead
+  } cases[] = {
+      {"shown behind another", bringToFront(other.Handle()), 0},
+      {"active", bringToFront(window.Handle()), SC_MINIMIZE},
+      {"one of its windows active", bringToFront(owned.get()), SC_MINIMIZE},
+      // Minimised while in front: under Wine it stays the foreground window.
+      {"minimised", [&] { bringToFront(window.Handle())(); ShowWindow(window.Handle(), SW_MINIMIZE); }, SC_RESTORE},
+      {"minimised behind another", [&] { ShowWindow(window.Handle(), SW_MINIMIZE); bringToFront(other.Handle())(); },
+       SC_RESTORE},
+  };
+  const struct {
+    const char* name;
+    std::function<void()> click;
+  } ways[] = {
+      {"command", [&] { Control(L"press " + std::to_wstring(Handle(window.Handle()))); }},
+      {"mouse",
+       [&] {
+         const JsonValue& rect = ButtonOf(window.Handle())["rect"];
+         const auto x = static_cast<int>(rect["left"].number) + 8, y = static_cast<int>(rect["top"].number) + 8;
+         const HWND strip = reinterpret_cast<HWND>(static_cast<UINT_PTR>(Control(L"state")["strip"].number));
+         SendMessageW(strip, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+       }},
+  };
+  for (const auto& way : ways)
+    for (const auto& each : cases) {
+      SCOPED_TRACE(std::string(way.name) + ", " + each.name);
+      ShowWindow(window.Handle(), SW_RESTORE);
+      each.arrange();
+      window.Forget();
+      log->Mark();
+      way.click();
+      const std::vector<ReceivedMessage> commands = window.Received(WM_SYSCOMMAND);
+      if (each.command) {
+        ASSERT_EQ(1u, commands.size());
+        EXPECT_EQ(each.command, commands[0].wParam);
+        EXPECT_EQ(1u, log->Sent("WM_SYSCOMMAND").size());
+      } else {
+        EXPECT_TRUE(commands.empty());
+        EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == window.Handle(); })) << "the window itself";
+      }
+    }
+
+  // A minimised window goes out of sight, as under the Windows shell; the button's state says
+  // it is minimised, its thumbnail is no picture of whatever is at its place, and restores it
+  // the same way.
+  ShowWindow(window.Handle(), SW_MINIMIZE);
+  EXPECT_TRUE(WaitUntil([&] {
+    RECT rect{};
+    return GetWindowRect(window.Handle(), &rect) && rect.left == -32000 && rect.top == -32000;
+  }));
+  EXPECT_TRUE(ButtonOf(window.Handle())["minimized"].boolean);
+  const JsonValue opened = Control(L"open " + std::to_wstring(Handle(window.Handle())));
+  EXPECT_EQ(0, opened["popup"]["thumbnails"][0]["picture"]["width"].number);
+  window.Forget();
+  Control(L"activate 0");
+  ASSERT_EQ(1u, window.Received(WM_SYSCOMMAND).size());
+  EXPECT_EQ(static_cast<WPARAM>(SC_RESTORE), window.Received(WM_SYSCOMMAND)[0].wParam);
 }
 
 }  // namespace
