@@ -87,7 +87,7 @@ void TTaskbar::Scan() {
   scanning_ = false;
   for (HWND window : created) {
     // The program answers with its whole taskbar state, which arrives here as calls.
-    if (IsWindow(window)) Send(window, buttonCreatedMessage_, 0, 0, "TaskbarButtonCreated");
+    if (IsWindow(window)) Send(window, buttonCreatedMessage_, 0, 0);
   }
 }
 

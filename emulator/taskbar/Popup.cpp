@@ -66,8 +66,7 @@ void TTaskbar::ClosePopup() {
 void TTaskbar::RequestThumbnail(HWND window) {
   const TWindowRecord* record = model_.Find(window);
   if (record && record->forceIconic && record->hasIconicBitmap)
-    Send(window, WM_DWMSENDICONICTHUMBNAIL, 0, MAKELPARAM(kThumbnailHeight, kThumbnailWidth),
-         "WM_DWMSENDICONICTHUMBNAIL");
+    Send(window, WM_DWMSENDICONICTHUMBNAIL, 0, MAKELPARAM(kThumbnailHeight, kThumbnailWidth));
   // The popup may have closed or changed while the program answered: look the thumbnail up again.
   for (TThumbnail& thumbnail : popupState_.thumbnails) {
     if (thumbnail.window != window) continue;
@@ -95,7 +94,7 @@ void TTaskbar::Hover(int index) {
   const TWindowRecord* record = model_.Find(window);
   if (record && record->disallowPeek) return;
   if (!record || !record->forceIconic || !record->hasIconicBitmap) return;
-  Send(window, WM_DWMSENDICONICLIVEPREVIEWBITMAP, 0, 0, "WM_DWMSENDICONICLIVEPREVIEWBITMAP");
+  Send(window, WM_DWMSENDICONICLIVEPREVIEWBITMAP, 0, 0);
   record = model_.Find(window);
   if (popupState_.hover != index || !record || record->livePreview.Empty()) return;
   POINT origin{0, 0};
@@ -111,7 +110,7 @@ void TTaskbar::ActivateThumbnail(int index) {
   const HWND button = popupState_.button;
   ClosePopup();
   if (thumbnail.isTab) {
-    Send(thumbnail.window, WM_ACTIVATE, WA_ACTIVE, 0, "WM_ACTIVATE");
+    Send(thumbnail.window, WM_ACTIVATE, WA_ACTIVE, 0);
     return;
   }
   SwitchTo(button, thumbnail.window);
@@ -125,7 +124,7 @@ void TTaskbar::PressButton(HWND button) {
   }
   ClosePopup();
   if (!IsIconic(button) && IsActive(button))
-    Send(button, WM_SYSCOMMAND, SC_MINIMIZE, 0, "WM_SYSCOMMAND");
+    Send(button, WM_SYSCOMMAND, SC_MINIMIZE, 0);
   else
     SwitchTo(button, button);
 }
@@ -134,7 +133,7 @@ void TTaskbar::SwitchTo(HWND button, HWND window) {
   // Under Wine activating a minimised window that is still the foreground one changes nothing
   // and sends nothing: the system command is what brings it back.
   if (IsIconic(button)) {
-    Send(button, WM_SYSCOMMAND, SC_RESTORE, 0, "WM_SYSCOMMAND");
+    Send(button, WM_SYSCOMMAND, SC_RESTORE, 0);
     return;
   }
   TJsonObject entry;
@@ -158,9 +157,9 @@ void TTaskbar::CloseThumbnail(int index) {
   const TThumbnail thumbnail = popupState_.thumbnails[static_cast<std::size_t>(index)];
   ClosePopup();
   if (thumbnail.isTab)
-    Send(thumbnail.window, WM_CLOSE, 0, 0, "WM_CLOSE");
+    Send(thumbnail.window, WM_CLOSE, 0, 0);
   else
-    Send(thumbnail.window, WM_SYSCOMMAND, SC_CLOSE, 0, "WM_SYSCOMMAND");
+    Send(thumbnail.window, WM_SYSCOMMAND, SC_CLOSE, 0);
 }
 
 std::string TTaskbar::ClickToolbarButton(HWND window, std::uint32_t id) {
@@ -174,7 +173,7 @@ std::string TTaskbar::ClickToolbarButton(HWND window, std::uint32_t id) {
   if (flags & THBF_DISABLED) return "disabled";
   if (flags & THBF_NONINTERACTIVE) return "not interactive";
   if (flags & THBF_DISMISSONCLICK) ClosePopup();
-  Send(window, WM_COMMAND, MAKEWPARAM(id, THBN_CLICKED), 0, "WM_COMMAND");
+  SendWithoutWaiting(window, WM_COMMAND, MAKEWPARAM(id, THBN_CLICKED), 0);
   return {};
 }
 
@@ -183,7 +182,7 @@ std::string TTaskbar::SystemCommand(HWND button, WPARAM command) {
   HWND target = button;
   if (const TTabGroup* group = TabsOf(button)) target = group->active ? group->active : group->tabs.front();
   ClosePopup();
-  Send(target, WM_SYSCOMMAND, command, 0, "WM_SYSCOMMAND");
+  Send(target, WM_SYSCOMMAND, command, 0);
   return {};
 }
 

@@ -229,19 +229,49 @@ void TTaskbar::ReplyTo(HWND client, const std::string& text) {
   if (client) SendCopyData(client, Strip(), TOp::ControlReply, reply.Bytes(), ignored);
 }
 
-LRESULT TTaskbar::Send(HWND to, UINT message, WPARAM wParam, LPARAM lParam, const char* name) {
-  // Logged before it goes: the calls the program makes while handling it come after it.
+const char* TTaskbar::MessageName(UINT message) const {
+  if (message == buttonCreatedMessage_) return "TaskbarButtonCreated";
+  switch (message) {
+    case WM_COMMAND: return "WM_COMMAND";
+    case WM_DWMSENDICONICTHUMBNAIL: return "WM_DWMSENDICONICTHUMBNAIL";
+    case WM_DWMSENDICONICLIVEPREVIEWBITMAP: return "WM_DWMSENDICONICLIVEPREVIEWBITMAP";
+    case WM_ACTIVATE: return "WM_ACTIVATE";
+    case WM_CLOSE: return "WM_CLOSE";
+    case WM_SYSCOMMAND: return "WM_SYSCOMMAND";
+    default: return "unknown";
+  }
+}
+
+void TTaskbar::LogSent(HWND to, UINT message, WPARAM wParam, LPARAM lParam) {
   TJsonObject entry;
-  entry.Add("kind", "sent").Add("message", name).AddWindow("window", to);
+  entry.Add("kind", "sent").Add("message", MessageName(message)).AddWindow("window", to);
   entry.Add("wParam", static_cast<std::uint64_t>(wParam)).Add("lParam", static_cast<std::int64_t>(lParam));
   log_.Write(std::move(entry));
+}
+
+void TTaskbar::LogMessage(const char* kind, HWND window, UINT message) {
+  TJsonObject entry;
+  entry.Add("kind", kind).Add("message", MessageName(message)).AddWindow("window", window);
+  log_.Write(std::move(entry));
+}
+
+LRESULT TTaskbar::Send(HWND to, UINT message, WPARAM wParam, LPARAM lParam) {
+  LogSent(to, message, wParam, lParam);
   DWORD_PTR result = 0;
-  if (!SendMessageTimeoutW(to, message, wParam, lParam, SMTO_ABORTIFHUNG, kSendTimeoutMs, &result)) {
-    TJsonObject failure;
-    failure.Add("kind", "unanswered").Add("message", name).AddWindow("window", to);
-    log_.Write(std::move(failure));
-  }
+  if (!SendMessageTimeoutW(to, message, wParam, lParam, SMTO_ABORTIFHUNG, kSendTimeoutMs, &result))
+    LogMessage("unanswered", to, message);
   return static_cast<LRESULT>(result);
+}
+
+void TTaskbar::SendWithoutWaiting(HWND to, UINT message, WPARAM wParam, LPARAM lParam) {
+  LogSent(to, message, wParam, lParam);
+  if (!SendMessageCallbackW(to, message, wParam, lParam, &TTaskbar::Handled, reinterpret_cast<ULONG_PTR>(this)))
+    LogMessage("unanswered", to, message);
+}
+
+// Called from this thread's message loop, while the taskbar object lives.
+void CALLBACK TTaskbar::Handled(HWND window, UINT message, ULONG_PTR taskbar, LRESULT) {
+  reinterpret_cast<TTaskbar*>(taskbar)->LogMessage("handled", window, message);
 }
 
 bool TTaskbar::MouseOver(HWND window) const {

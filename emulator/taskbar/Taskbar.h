@@ -72,8 +72,16 @@ private:
   HWND StateWindowOf(HWND button) const;
   const TTabGroup* TabsOf(HWND button) const;
 
-  // Messages to programs, each logged with its result.
-  LRESULT Send(HWND to, UINT message, WPARAM wParam, LPARAM lParam, const char* name);
+  // Messages to programs, each logged before it goes, so that the calls a program makes while
+  // handling one follow it in the log. Send waits for the answer, up to the time limit.
+  // SendWithoutWaiting returns at once, as the shell does with a toolbar click (the program's
+  // handler may be modal); a "handled" entry follows once the program has returned from it.
+  LRESULT Send(HWND to, UINT message, WPARAM wParam, LPARAM lParam);
+  void SendWithoutWaiting(HWND to, UINT message, WPARAM wParam, LPARAM lParam);
+  static void CALLBACK Handled(HWND window, UINT message, ULONG_PTR taskbar, LRESULT result);
+  void LogMessage(const char* kind, HWND window, UINT message);
+  void LogSent(HWND to, UINT message, WPARAM wParam, LPARAM lParam);
+  const char* MessageName(UINT message) const;
 
   // Popup and live preview.
   void OpenPopup(HWND button);

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -223,13 +222,11 @@ TEST_F(ButtonKeeperEndToEnd, ThePopupShowsThePanelBlinkingAndAClickComesBack) {
   EXPECT_NE(first.At(x, y) & 0xFFFFFF, second.At(x, y) & 0xFFFFFF) << "the badge's place";
   EXPECT_EQ(first.At(first.width * 3 / 4, first.height / 5) & 0xFFFFFF, second.At(first.width * 3 / 4, first.height / 5) & 0xFFFFFF);
 
-  // A click on button 3 shows "Thumb Button 3"; the test closes the box. The click waits for
-  // the program, which waits in the box, so it is sent from a thread of its own; the taskbar
-  // gives up waiting after its time limit, as the shell does with a busy program.
-  std::thread click([] {
-    HRESULT ignored = S_OK;
-    emu::ControlCommand(L"click 3", ignored);
-  });
+  // A click on button 3 shows "Thumb Button 3"; the test closes the box. The taskbar does not
+  // wait for the program, which waits in the box: the click answers at once, and the log tells
+  // when the program's handler has returned.
+  log.Mark();
+  EXPECT_TRUE(Control(L"click 3")["ok"].boolean);
   HWND box = nullptr;
   std::wstring text;
   ASSERT_TRUE(WaitUntil([&] { return !(text = MessageBoxText(bk.ProcessId(), box)).empty(); })) << "no message box";
@@ -237,9 +234,10 @@ TEST_F(ButtonKeeperEndToEnd, ThePopupShowsThePanelBlinkingAndAClickComesBack) {
   wchar_t caption[64] = L"";
   GetWindowTextW(box, caption, 64);
   EXPECT_EQ(std::wstring(caption), L"Button clicked");
+  EXPECT_TRUE(log.Handled("WM_COMMAND").empty()) << "the handler still waits in the box";
   PostMessageW(box, WM_COMMAND, IDOK, 0);
   EXPECT_TRUE(WaitUntil([&] { return !IsWindow(box); }));
-  click.join();
+  EXPECT_TRUE(WaitUntil([&] { return log.Handled("WM_COMMAND").size() == 1; }));
 }
 
 }  // namespace

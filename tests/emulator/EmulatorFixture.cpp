@@ -141,6 +141,10 @@ std::vector<JsonValue> Log::Sent(const std::string& message) const {
   return Matching(Entries(), "sent", "message", message);
 }
 
+std::vector<JsonValue> Log::Handled(const std::string& message) const {
+  return Matching(Entries(), "handled", "message", message);
+}
+
 TestWindow::TestWindow(const std::wstring& title, Kind kind) {
   static const ATOM windowClass = [] {
     WNDCLASSEXW description{};

@@ -71,9 +71,11 @@ public:
   // Forgets what is there so far: Entries returns only what comes after.
   void Mark();
   std::vector<JsonValue> Entries() const;
-  // The entries of one kind ("call", "sent", ...) whose second field matches: op or message.
+  // The entries of one kind ("call", "sent", "handled") whose second field matches: op or
+  // message.
   std::vector<JsonValue> Calls(const std::string& op) const;
   std::vector<JsonValue> Sent(const std::string& message) const;
+  std::vector<JsonValue> Handled(const std::string& message) const;
 
 private:
   std::string Read() const;

@@ -67,7 +67,9 @@ TEST(KeeperEndToEnd, AProgramsTaskbarStateShowsClicksBackAndSurvivesARestart) {
   ASSERT_TRUE(Control(L"open " + std::to_wstring(window))["ok"].boolean);
   EXPECT_FALSE(Control(L"click 2")["ok"].boolean);
   EXPECT_TRUE(Control(L"click 1")["ok"].boolean);
-  EXPECT_EQ("Keeper probe clicked 1", ButtonOf(reinterpret_cast<HWND>(window))["title"].text);
+  EXPECT_TRUE(WaitUntil([&] {
+    return ButtonOf(reinterpret_cast<HWND>(window))["title"].text == "Keeper probe clicked 1";
+  }));
 
   // Restarted, the taskbar announces the button again and the program sends everything again.
   taskbar.Stop();

@@ -90,12 +90,14 @@ TEST_F(Popup, ToolbarFlagsDecideWhatIsShownAndWhatClicks) {
   for (const auto& each : clicks) {
     SCOPED_TRACE(each.id);
     window.Forget();
+    log->Mark();
     const JsonValue answer = Control(L"click " + std::to_wstring(each.id));
     EXPECT_EQ(each.clicks, answer["ok"].boolean);
     const std::vector<ReceivedMessage> commands = window.Received(WM_COMMAND);
     ASSERT_EQ(each.clicks ? 1u : 0u, commands.size());
     if (each.clicks) {
       EXPECT_EQ(MAKEWPARAM(each.id, THBN_CLICKED), commands[0].wParam);
+      EXPECT_TRUE(WaitUntil([&] { return log->Handled("WM_COMMAND").size() == 1; })) << "the end is logged";
     }
     EXPECT_TRUE(Control(L"state")["popup"]["open"].boolean) << "the popup stays";
   }
