@@ -4,6 +4,7 @@
 #   emulator.sh start [LOG]         start the taskbar process (LOG: its JSON-lines log)
 #   emulator.sh run PROGRAM [ARGS]  run a Windows program in the prefix
 #   emulator.sh ctl COMMAND...      send a control command, print the JSON answer
+#   emulator.sh drive STEPS         work a program's controls as a user would (see README.md)
 #   emulator.sh stop                end the taskbar process and the prefix's Wine server
 # Needs DISPLAY. KPL_BUILD_DIR names the build folder (default build/), KPL_EMULATOR_PREFIX the
 # prefix (default <build>/emulator-prefix); the tests' own prefix is never touched.
@@ -79,10 +80,15 @@ case ${1:-} in
   ctl)
     shift
     ctl "$@" ;;
+  drive)
+    [ $# -eq 2 ] || { echo "drive takes a file of steps" >&2; exit 2; }
+    steps=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
+    make_prefix
+    "$wine" "$bin/kpldrive.exe" "Z:${steps//\//\\}" ;;
   stop)
     ctl quit >/dev/null 2>&1 || true
     "$wineserver" -k 2>/dev/null || true ;;
   *)
-    sed -n '2,9p' "$0" >&2
+    sed -n '2,10p' "$0" >&2
     exit 2 ;;
 esac

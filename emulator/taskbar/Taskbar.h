@@ -1,8 +1,9 @@
 #pragma once
 // The taskbar process: a strip along the bottom of the screen with a button per window the
 // Windows 7 taskbar would show, the thumbnail popup of one button, and the live preview. It
-// takes the forwarded calls, sends the shell's messages to the programs (each logged, each
-// with a time limit so a hung program cannot hang the taskbar) and answers control commands.
+// takes the forwarded calls, sends the shell's messages to the programs (each logged; each
+// waited for with a time limit, or not at all, so a hung program cannot hang the taskbar) and
+// answers control commands.
 
 #include "Layout.h"
 #include "Log.h"

@@ -1,0 +1,22 @@
+#pragma once
+// The controls of another program's window, found and worked through their messages. Every
+// message waits for the program with a time limit, so a program that hangs (or shows a modal
+// box from its handler) fails the step instead of hanging the driver.
+
+#include <windows.h>
+
+#include <string>
+
+namespace drive {
+
+// The visible top-level window with this title, waited for; throws TStepError on time-out.
+HWND WaitForWindow(const std::wstring& title);
+// The first control under window, at any depth, of this class and, unless text is empty, this
+// text; throws TStepError when there is none.
+HWND FindControl(HWND window, const std::wstring& className, const std::wstring& text);
+
+void Check(HWND checkBox);
+void Slide(HWND trackBar, int position);
+void Pick(HWND comboBox, const std::wstring& item);
+
+}  // namespace drive

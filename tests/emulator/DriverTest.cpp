@@ -1,0 +1,77 @@
+// The driver works a real program's controls as a user would: ButtonKeeper's list, slider and
+// check box reach its handlers, which the taskbar shows; a step it cannot do stops it with an
+// error.
+
+#include "EmulatorTest.h"
+
+namespace emutest {
+namespace {
+
+class Driver : public EmulatorTest {
+protected:
+  // Runs the driver on these steps; its exit code.
+  static DWORD Drive(const std::string& steps) {
+    wchar_t directory[MAX_PATH];
+    GetTempPathW(MAX_PATH, directory);
+    const std::wstring path = std::wstring(directory) + L"kpl-driver-test.steps";
+    {
+      const HANDLE created = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+      const emu::TKernelHandle file(created == INVALID_HANDLE_VALUE ? nullptr : created);
+      DWORD written = 0;
+      EXPECT_TRUE(file && WriteFile(file.get(), steps.data(), static_cast<DWORD>(steps.size()), &written, nullptr));
+    }
+    std::wstring commandLine = L"\"" + EmulatorFile(L"kpldrive.exe") + L"\" \"" + path + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+      return static_cast<DWORD>(-1);
+    CloseHandle(process.hThread);
+    const emu::TKernelHandle running(process.hProcess);
+    WaitForSingleObject(running.get(), 60000);
+    DWORD code = static_cast<DWORD>(-1);
+    GetExitCodeProcess(running.get(), &code);
+    DeleteFileW(path.c_str());
+    return code;
+  }
+};
+
+TEST_F(Driver, WorksAProgramsControlsThroughTheirOwnMessages) {
+  Program program(BuildFile(L"demos/ButtonKeeper/ButtonKeeper.exe"));
+  ASSERT_TRUE(program.Started());
+  // Its button announced and its state sent, so that nothing the steps cause is sent again.
+  ASSERT_TRUE(WaitUntil([] { return ButtonTitled("ButtonKeeper")["toolbar"]["buttons"].size() == 7; }));
+  // On its way to "Paused" the list passes "NoProgress", which clears the value: the state first.
+  ASSERT_EQ(0u, Drive("# ButtonKeeper\n"
+                      "window \"Form1\"\n"
+                      "\n"
+                      "pick TComboBox \"\" \"Paused\"\n"
+                      "slide TTrackBar \"\" 30\n"
+                      "check TCheckBox \"Taskbar button overlay icon\"\n"
+                      "check TCheckBox \"Taskbar button overlay icon\"\n"));
+  const JsonValue button = ButtonTitled("ButtonKeeper");
+  EXPECT_EQ("paused", button["progress"]["state"].text);
+  EXPECT_EQ(30, button["progress"]["completed"].number);
+  EXPECT_EQ(50, button["progress"]["total"].number);
+  EXPECT_FALSE(button["overlay"].IsNull()) << "a checked box is left checked";
+  EXPECT_EQ(1u, log->Calls("SetOverlayIcon").size());
+  // Back down the list and the slider.
+  ASSERT_EQ(0u, Drive("window \"Form1\"\npick TComboBox \"\" \"Indeterminate\"\nslide TTrackBar \"\" 0\n"));
+  EXPECT_EQ(0, ButtonTitled("ButtonKeeper")["progress"]["completed"].number);
+
+  const char* const failing[] = {
+      "slide TTrackBar \"\" 25\n",  // no window step before it
+      "window \"Form1\"\npick TComboBox \"\" \"Sideways\"\n",
+      "window \"Form1\"\nslide TTrackBar \"\" 51\n",
+      "window \"Form1\"\ncheck TCheckBox \"No such box\"\n",
+      "window \"Form1\"\nwiggle TTrackBar \"\"\n",
+      "window \"Form1\"\ncheck TCheckBox \"Taskbar button overlay icon\n",
+  };
+  for (const char* steps : failing) {
+    SCOPED_TRACE(steps);
+    EXPECT_EQ(1u, Drive(steps));
+  }
+}
+
+}  // namespace
+}  // namespace emutest
