@@ -16,3 +16,30 @@ function(kpl_test_folder name dir)
   target_link_libraries(${name}_tests PRIVATE test_support GTest::gtest_main ${ARGN})
   add_test(NAME ${name} COMMAND ${name}_tests --gtest_brief=1)
 endfunction()
+
+# A demo program: a windowed executable made of every .cpp, .h and .rc of the calling folder.
+#   kpl_demo(<name> [LIBRARIES <targets>...])
+# The folder's resource files (form files, icons, bitmaps, manifests) are what its .rc
+# compiles in: they are made dependencies of the .rc, so editing a form rebuilds the program.
+# A manifest is embedded by the .rc, so the linker must not add one of its own.
+function(kpl_demo name)
+  cmake_parse_arguments(PARSE_ARGV 1 demo "" "" "LIBRARIES")
+  set(dir ${CMAKE_CURRENT_SOURCE_DIR})
+  kpl_sources(sources ${dir})
+  file(GLOB resources CONFIGURE_DEPENDS
+    ${dir}/*.dfm ${dir}/*.ico ${dir}/*.bmp ${dir}/*.manifest)
+  set(rc_files ${sources})
+  list(FILTER rc_files INCLUDE REGEX "\\.rc$")
+  set_source_files_properties(${rc_files} PROPERTIES OBJECT_DEPENDS "${resources}")
+
+  add_executable(${name} WIN32 ${sources})
+  target_link_libraries(${name} PRIVATE ${demo_LIBRARIES} vcl)
+  # The entry point is wWinMain: MSVC finds it by itself, MinGW needs to be told.
+  if(MINGW)
+    target_compile_options(${name} PRIVATE -municode)
+    target_link_options(${name} PRIVATE -municode)
+  endif()
+  if(MSVC)
+    target_link_options(${name} PRIVATE /MANIFEST:NO)
+  endif()
+endfunction()
