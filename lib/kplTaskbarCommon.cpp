@@ -34,6 +34,11 @@ void RegisterTaskbarButtonCreatedMsg() {
   ButtonCreatedMessage() = RegisterWindowMessageW(L"TaskbarButtonCreated");
 }
 
+vcl::TComponent* RequireFormOwner(vcl::TComponent* owner) {
+  if (!dynamic_cast<vcl::TCustomForm*>(owner)) throw EkplTbrInvalidOwner();
+  return owner;
+}
+
 void AllowShellMessage(HWND window, UINT message) noexcept {
   if (const auto allow = EntryPoints().ChangeWindowMessageFilterEx) allow(window, message, MSGFLT_ALLOW, nullptr);
 }

@@ -10,6 +10,10 @@
 #include <cstdint>
 #include <string_view>
 
+namespace vcl {
+class TComponent;
+}
+
 namespace kpl {
 
 // The window whose taskbar button the library drives: the application window from start-up
@@ -23,6 +27,10 @@ UINT TaskbarButtonCreatedMsg() noexcept;
 void RegisterTaskbarButtonCreatedMsg();
 
 const vcl::TUnit& kplTaskbarCommonUnit();
+
+// The owner of a component that must sit on a form, passed on to its base constructor; raises
+// EkplTbrInvalidOwner for anything else, a missing owner included, before the component joins it.
+vcl::TComponent* RequireFormOwner(vcl::TComponent* owner);
 
 // Lets the shell (a lower-integrity process) deliver `message` to `window` alone, rather than
 // opening it to every window of the process; skipped where the system lacks the per-window filter.

@@ -1,0 +1,174 @@
+#pragma once
+// Tab thumbnails: one taskbar thumbnail per registered sheet of a form. Each tab owns a hidden
+// proxy window that stands for its sheet in the taskbar and that DWM asks for the tab's bitmaps;
+// the manager keeps the tabs in taskbar order and, while active, lets its form carry the
+// taskbar button.
+
+#include "kplTaskbarCommon.h"
+
+#include "core/Component.h"
+#include "core/Event.h"
+#include "core/ObjectList.h"
+#include "windows/WindowHandle.h"
+#include "windows/WindowHook.h"
+
+#include <memory>
+#include <string>
+
+namespace vcl {
+class TCustomForm;
+class TWinControl;
+class TPublishedTable;
+}  // namespace vcl
+
+namespace kpl {
+
+class TkplSheetKeeper;
+class TkplTaskbarTab;
+
+// Bitmap requests start with Bitmap empty (and Origin (0, 0)); a bitmap the handler returns
+// belongs to the tab, which hands it to DWM and deletes it.
+using TTabNeedIconicBitmapEvent =
+    vcl::TEvent<void(vcl::TObject* Sender, TkplTaskbarTab* Tab, int Width, int Height, HBITMAP& Bitmap)>;
+using TTabNeedIconicLivePreviewEvent =
+    vcl::TEvent<void(vcl::TObject* Sender, TkplTaskbarTab* Tab, HBITMAP& Bitmap, POINT& Origin)>;
+using TTabNotifyEvent = vcl::TEvent<void(vcl::TObject* Sender, TkplTaskbarTab* Tab)>;
+
+// Starts after kplTaskbarCommon, before any form: registers the proxy window class and the
+// manager's class with the form reader.
+const vcl::TUnit& kplSheetKeeperUnit();
+
+inline constexpr wchar_t kTabWindowClassName[] = L"__TkplTaskbarTab";
+
+// Registers the proxy windows' class, with the application's icon as its icon. A class that
+// exists already is left as it is.
+void RegisterTabWindowClass();
+
+// The procedure of the proxy windows' class.
+LRESULT CALLBACK TabWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Proof that a manager is making a tab: only TkplSheetKeeper can make one.
+class TTabCreation {
+  TTabCreation() = default;
+  friend class TkplSheetKeeper;
+};
+
+// One sheet in the taskbar, made and freed only by its manager. Its proxy window lives exactly
+// as long as the tab and is registered with the taskbar exactly while the manager is active.
+class TkplTaskbarTab : public vcl::TObject {
+  VCL_CLASS(TkplTaskbarTab, vcl::TObject)
+public:
+  // Creates the proxy window. Raises EkplTbrHelperTabError when the window cannot be made, and
+  // the OLE error when its DWM attributes or its taskbar registration fail.
+  TkplTaskbarTab(TTabCreation key, TkplSheetKeeper* manager, vcl::TWinControl* sheet, const std::wstring& caption);
+  // Destroys the proxy window, which unregisters the tab while the manager is active.
+  ~TkplTaskbarTab() override;
+
+  TkplSheetKeeper* Manager() const noexcept { return manager_; }
+  // The proxy window; set while it is being created.
+  HWND Handle() const noexcept { return window_.Get(); }
+  // The manager's form window when the tab was made: the main window of the tab group.
+  HWND MainHandle() const noexcept { return mainHandle_; }
+  // The sheet the tab stands for; only stored. Reads null once the sheet has been freed.
+  vcl::TWinControl* Sheet() const noexcept { return sheet_; }
+
+  // Raise the manager's bitmap event and hand the bitmap to DWM; the DWM result, or -1 when
+  // no bitmap went to DWM.
+  virtual int SendIconicThumbnail(int Width, int Height);
+  virtual int SendIconicLivePreview();
+
+  // Marks the tab active in the taskbar while the manager is active.
+  void MarkActive();
+  // Asks DWM to request the tab's bitmaps again.
+  void InvalidatePreview();
+
+private:
+  friend class TkplSheetKeeper;
+  friend LRESULT CALLBACK TabWndProc(HWND, UINT, WPARAM, LPARAM);
+
+  LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  void PrepareWindow(HWND window);
+  void RaiseTabEvent(const TTabNotifyEvent& event);
+
+  TkplSheetKeeper* manager_;
+  HWND mainHandle_;
+  vcl::TWinControl* sheet_;
+  vcl::TOwnedWindow window_;
+  // Expires with the tab, so code that raised an event can tell whether the handler freed it.
+  std::shared_ptr<const bool> lifetime_ = std::make_shared<const bool>(true);
+};
+
+// The tab-thumbnail manager of its owner form.
+class TkplSheetKeeper : public vcl::TComponent {
+  VCL_CLASS(TkplSheetKeeper, vcl::TComponent)
+public:
+  static void DeclarePublished(vcl::TPublishedTable& table);
+
+  // Raises EkplTbrInvalidOwner, before joining it, unless the owner is a form.
+  explicit TkplSheetKeeper(vcl::TComponent* owner);
+  ~TkplSheetKeeper() override;
+
+  vcl::TCustomForm* Form() const noexcept { return form_; }
+
+  bool Active() const noexcept { return active_; }
+  // Ignored while DwmSetWindowAttribute is missing.
+  void SetActive(bool active);
+
+  const TTabNeedIconicBitmapEvent& OnNeedIconicBitmap() const noexcept { return onNeedIconicBitmap_; }
+  void SetOnNeedIconicBitmap(TTabNeedIconicBitmapEvent handler) { onNeedIconicBitmap_ = std::move(handler); }
+  const TTabNeedIconicLivePreviewEvent& OnNeedIconicLivePreview() const noexcept { return onNeedIconicLivePreview_; }
+  void SetOnNeedIconicLivePreview(TTabNeedIconicLivePreviewEvent handler) {
+    onNeedIconicLivePreview_ = std::move(handler);
+  }
+  const vcl::TNotifyEvent& OnMinimize() const noexcept { return onMinimize_; }
+  void SetOnMinimize(vcl::TNotifyEvent handler) { onMinimize_ = std::move(handler); }
+  const vcl::TNotifyEvent& OnRestore() const noexcept { return onRestore_; }
+  void SetOnRestore(vcl::TNotifyEvent handler) { onRestore_ = std::move(handler); }
+  const TTabNotifyEvent& OnActivateTab() const noexcept { return onActivateTab_; }
+  void SetOnActivateTab(TTabNotifyEvent handler) { onActivateTab_ = std::move(handler); }
+  const TTabNotifyEvent& OnCloseTab() const noexcept { return onCloseTab_; }
+  void SetOnCloseTab(TTabNotifyEvent handler) { onCloseTab_ = std::move(handler); }
+
+  // Appends a tab for the sheet; while active it is registered at the end of the group.
+  TkplTaskbarTab* AddTab(vcl::TWinControl* sheet, const std::wstring& caption);
+  // Frees the tab if it is one of this manager's; anything else changes nothing.
+  void RemoveTab(TkplTaskbarTab* tab);
+  // EListError "List index out of bounds (%d)" outside 0 to TabCount - 1.
+  TkplTaskbarTab* Tabs(int index) const;
+  int TabCount() const noexcept;
+  // Moves a tab in the list and in the taskbar; equal or out-of-range indexes change nothing.
+  void MoveTab(int curIndex, int newIndex);
+  // Marks the tab at index active in the taskbar; out of range raises as Tabs does.
+  void SetActiveTab(int index);
+  // Asks DWM for fresh bitmaps of every tab, active or not.
+  void InvalidatePreviews();
+
+protected:
+  void Notification(vcl::TComponent* component, vcl::TOperation operation) override;
+
+private:
+  friend class TkplTaskbarTab;
+
+  void Activate();
+  void Deactivate();
+  // Takes back what activation did to the windows: the hook, the styles, TaskbarWindow.
+  void ReleaseFormWindow() noexcept;
+  LRESULT FormWndProc(UINT message, WPARAM wParam, LPARAM lParam);
+  // The taskbar list while tabs are to be registered: active, not designing, and offered.
+  ITaskbarList4* LiveTaskbar() const noexcept;
+  bool NamesSheet(const vcl::TWinControl* sheet) const;
+
+  vcl::TCustomForm* form_;
+  HWND formHandle_ = nullptr;
+  vcl::TWindowHook hook_;
+  std::unique_ptr<vcl::TObjectList<TkplTaskbarTab>> tabList_;
+  TTabNeedIconicBitmapEvent onNeedIconicBitmap_;
+  TTabNeedIconicLivePreviewEvent onNeedIconicLivePreview_;
+  vcl::TNotifyEvent onMinimize_;
+  vcl::TNotifyEvent onRestore_;
+  TTabNotifyEvent onActivateTab_;
+  TTabNotifyEvent onCloseTab_;
+  bool active_ = false;
+};
+
+}  // namespace kpl

@@ -1,0 +1,168 @@
+// The tab of the tab-thumbnail manager (kplSheetKeeper.h): its proxy window, the window class
+// and the window procedure that turns the shell's messages into the manager's events.
+
+#include "kplSheetKeeper.h"
+
+#include "forms/Forms.h"
+#include "graphics/Icon.h"
+#include "windows/ExceptionBoundary.h"
+
+namespace kpl {
+
+namespace {
+
+HINSTANCE ModuleInstance() noexcept { return GetModuleHandleW(nullptr); }
+
+// Deletes the bitmap a request handler handed over, on every way out of the request.
+struct TReturnedBitmap {
+  HBITMAP handle = nullptr;
+  TReturnedBitmap() = default;
+  TReturnedBitmap(const TReturnedBitmap&) = delete;
+  TReturnedBitmap& operator=(const TReturnedBitmap&) = delete;
+  ~TReturnedBitmap() {
+    if (handle) DeleteObject(handle);
+  }
+};
+
+}  // namespace
+
+void RegisterTabWindowClass() {
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = &TabWndProc;
+  windowClass.hInstance = ModuleInstance();
+  windowClass.hIcon = vcl::Application ? vcl::Application->Icon()->Handle() : nullptr;
+  windowClass.lpszClassName = kTabWindowClassName;
+  RegisterClassExW(&windowClass);
+}
+
+LRESULT CALLBACK TabWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* tab = reinterpret_cast<TkplTaskbarTab*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (!tab) {
+    // Before the binding (WM_GETMINMAXINFO comes first) no tab is touched.
+    if (message == WM_NCCREATE) {
+      tab = static_cast<TkplTaskbarTab*>(reinterpret_cast<const CREATESTRUCTW*>(lParam)->lpCreateParams);
+      if (tab) {
+        tab->window_.Reset(window);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(tab));
+      }
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+  }
+  try {
+    return tab->WindowProc(window, message, wParam, lParam);
+  } catch (...) {
+    // Inside WM_CREATE this fails the creation, and the tab's constructor raises it again.
+    vcl::HandleBoundaryException(std::current_exception());
+    return vcl::FailedMessageResult(message);
+  }
+}
+
+TkplTaskbarTab::TkplTaskbarTab(TTabCreation, TkplSheetKeeper* manager, vcl::TWinControl* sheet,
+                               const std::wstring& caption)
+    : manager_(manager), mainHandle_(manager->Form()->Handle()), sheet_(sheet) {
+  HWND created;
+  DWORD lastError;
+  {
+    vcl::TExceptionCapture capture;
+    created = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kTabWindowClassName, caption.c_str(),
+                              WS_POPUP | WS_CAPTION | WS_SYSMENU, -32000, -32000, 10, 10, nullptr, nullptr,
+                              ModuleInstance(), this);
+    lastError = GetLastError();
+    // A failure inside WM_CREATE has failed the creation and the window is gone; the window,
+    // if there is one, goes with this half-made tab.
+    capture.Rethrow();
+  }
+  if (!created) throw EkplTbrHelperTabError(lastError);
+}
+
+TkplTaskbarTab::~TkplTaskbarTab() {
+  // The window goes while the tab is whole: its WM_DESTROY unregisters the tab.
+  window_.Reset();
+}
+
+LRESULT TkplTaskbarTab::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CREATE:
+      PrepareWindow(window);
+      return 0;
+    case WM_DESTROY:
+      if (ITaskbarList4* taskbar = manager_->LiveTaskbar()) taskbar->UnregisterTab(window);
+      return 0;
+    case WM_NCDESTROY:
+      // However the window goes (also when its creation fails), the tab no longer owns it.
+      static_cast<void>(window_.Detach());
+      break;
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) == WA_ACTIVE) RaiseTabEvent(manager_->OnActivateTab());
+      return 0;
+    case WM_CLOSE:
+      // No default processing: the tab and its window stay unless the handler removes the tab.
+      RaiseTabEvent(manager_->OnCloseTab());
+      return 0;
+    case WM_SYSCOMMAND:
+      // SC_CLOSE comes back as WM_CLOSE; every other command is the form's to carry out.
+      if ((wParam & 0xFFF0) == SC_CLOSE) break;
+      return SendMessageW(manager_->Form()->Handle(), WM_SYSCOMMAND, wParam, lParam);
+    case WM_DWMSENDICONICTHUMBNAIL:
+      SendIconicThumbnail(HIWORD(lParam), LOWORD(lParam));
+      return 0;
+    case WM_DWMSENDICONICLIVEPREVIEWBITMAP:
+      SendIconicLivePreview();
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+void TkplTaskbarTab::PrepareWindow(HWND window) {
+  AllowShellMessage(window, WM_DWMSENDICONICTHUMBNAIL);
+  AllowShellMessage(window, WM_DWMSENDICONICLIVEPREVIEWBITMAP);
+  SetDwmWindowAttributeBool(window, DWMWA_FORCE_ICONIC_REPRESENTATION, true);
+  SetDwmWindowAttributeBool(window, DWMWA_HAS_ICONIC_BITMAP, true);
+  if (ITaskbarList4* taskbar = manager_->LiveTaskbar()) {
+    vcl::OleCheck(taskbar->RegisterTab(window, mainHandle_));
+    vcl::OleCheck(taskbar->SetTabOrder(window, nullptr));
+  }
+}
+
+void TkplTaskbarTab::RaiseTabEvent(const TTabNotifyEvent& event) {
+  // A copy: the handler may free this tab, the manager that stores the event, or its form.
+  const TTabNotifyEvent handler = event;
+  handler(manager_, this);
+}
+
+int TkplTaskbarTab::SendIconicThumbnail(int Width, int Height) {
+  const TTabNeedIconicBitmapEvent handler = manager_->OnNeedIconicBitmap();
+  if (!handler) return -1;
+  const std::weak_ptr<const bool> alive = lifetime_;
+  TReturnedBitmap bitmap;
+  handler(manager_, this, Width, Height, bitmap.handle);
+  // A handler that freed this tab leaves nothing to send the bitmap for.
+  if (!bitmap.handle || alive.expired()) return -1;
+  const auto setThumbnail = EntryPoints().DwmSetIconicThumbnail;
+  return setThumbnail ? setThumbnail(Handle(), bitmap.handle, 0) : -1;
+}
+
+int TkplTaskbarTab::SendIconicLivePreview() {
+  const TTabNeedIconicLivePreviewEvent handler = manager_->OnNeedIconicLivePreview();
+  if (!handler) return -1;
+  const std::weak_ptr<const bool> alive = lifetime_;
+  TReturnedBitmap bitmap;
+  POINT origin{0, 0};
+  handler(manager_, this, bitmap.handle, origin);
+  if (!bitmap.handle || alive.expired()) return -1;
+  const auto setPreview = EntryPoints().DwmSetIconicLivePreviewBitmap;
+  return setPreview ? setPreview(Handle(), bitmap.handle, &origin, 0) : -1;
+}
+
+void TkplTaskbarTab::MarkActive() {
+  if (ITaskbarList4* taskbar = manager_->LiveTaskbar()) taskbar->SetTabActive(Handle(), mainHandle_, 0);
+}
+
+void TkplTaskbarTab::InvalidatePreview() {
+  if (const auto invalidate = EntryPoints().DwmInvalidateIconicBitmaps) invalidate(Handle());
+}
+
+}  // namespace kpl
