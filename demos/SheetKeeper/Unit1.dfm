@@ -13,16 +13,16 @@ object Form1: TForm1
   object PageControl1: TPageControl
     Left = 0
     Top = 0
-    Width = 519
-    Height = 521
+    Width = 527
+    Height = 528
     Align = alClient
     ActivePage = TabSheet2
     OnChange = PageControl1Change
     object TabSheet1: TTabSheet
       Left = 4
       Top = 24
-      Width = 511
-      Height = 493
+      Width = 519
+      Height = 500
       Caption = 'TabSheet1'
       object Image1: TImage
         Left = 16
@@ -3132,8 +3132,8 @@ object Form1: TForm1
     object TabSheet2: TTabSheet
       Left = 4
       Top = 24
-      Width = 511
-      Height = 493
+      Width = 519
+      Height = 500
       Caption = 'TabSheet2'
       object Label1: TLabel
         Left = 336
@@ -3299,8 +3299,8 @@ object Form1: TForm1
     object TabSheet3: TTabSheet
       Left = 4
       Top = 24
-      Width = 511
-      Height = 493
+      Width = 519
+      Height = 500
       Caption = 'TabSheet3'
       object Bevel1: TBevel
         Left = 8
@@ -3334,13 +3334,6 @@ object Form1: TForm1
           Width = 482
           Height = 173
           Caption = 'TabSheet6'
-          object Splitter1: TSplitter
-            Left = 121
-            Top = 0
-            Width = 3
-            Height = 173
-            Align = alLeft
-          end
           object Panel4: TPanel
             Left = 0
             Top = 0
@@ -3348,6 +3341,13 @@ object Form1: TForm1
             Height = 173
             Align = alLeft
             Caption = 'Panel3'
+          end
+          object Splitter1: TSplitter
+            Left = 121
+            Top = 0
+            Width = 3
+            Height = 173
+            Align = alLeft
           end
           object CheckListBox1: TCheckListBox
             Left = 124
@@ -3408,8 +3408,8 @@ object Form1: TForm1
     object TabSheet4: TTabSheet
       Left = 4
       Top = 24
-      Width = 511
-      Height = 493
+      Width = 519
+      Height = 500
       Caption = 'TabSheet4'
       object MonthCalendar1: TMonthCalendar
         Left = 8
@@ -3441,9 +3441,6 @@ object Form1: TForm1
         Top = 96
         Width = 186
         Height = 21
-        Kind = dtkDate
-        DateMode = dmComboBox
-        DateFormat = dfShort
       end
       object ScrollBar1: TScrollBar
         Left = 212
@@ -3461,10 +3458,10 @@ object Form1: TForm1
     end
   end
   object Panel1: TPanel
-    Left = 519
+    Left = 527
     Top = 0
     Width = 151
-    Height = 521
+    Height = 528
     Align = alRight
     Caption = ''
     object Label6: TLabel
@@ -3534,8 +3531,6 @@ object Form1: TForm1
       Width = 135
       Height = 33
       Max = 20
-      Frequency = 1
-      Position = 0
       OnChange = TrackBar2Change
     end
     object Button7: TButton
