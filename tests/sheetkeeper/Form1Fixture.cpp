@@ -29,6 +29,7 @@ Form1Test::Form1Test() {
   Application->SetOnException([](TObject*, const Exception& error) {
     ADD_FAILURE() << "exception at a window procedure: " << error.what();
   });
+  shell.ClearCalls();
 }
 
 // The program's exit: the taskbar units finish first, then the forms go with the application.
