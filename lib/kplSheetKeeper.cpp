@@ -69,7 +69,8 @@ void TkplSheetKeeper::SetActive(bool active) {
 
 void TkplSheetKeeper::Activate() {
   formHandle_ = form_->Handle();
-  // The shell may send the bitmap requests to the form itself as well as to the tabs.
+  // The bitmap requests are let through to the form window alone, not to every window of the
+  // process.
   AllowShellMessage(formHandle_, WM_DWMSENDICONICTHUMBNAIL);
   AllowShellMessage(formHandle_, WM_DWMSENDICONICLIVEPREVIEWBITMAP);
   SetTaskbarWindow(formHandle_);

@@ -74,7 +74,7 @@ public:
 
   // Raise the manager's bitmap event and hand the bitmap to DWM; the DWM result, or -1 when
   // no bitmap went to DWM.
-  virtual int SendIconicThumbnail(int Width, int Height);
+  virtual int SendIconicThumbnail(int width, int height);
   virtual int SendIconicLivePreview();
 
   // Marks the tab active in the taskbar while the manager is active.

@@ -133,12 +133,12 @@ void TkplTaskbarTab::RaiseTabEvent(const TTabNotifyEvent& event) {
   handler(manager_, this);
 }
 
-int TkplTaskbarTab::SendIconicThumbnail(int Width, int Height) {
+int TkplTaskbarTab::SendIconicThumbnail(int width, int height) {
   const TTabNeedIconicBitmapEvent handler = manager_->OnNeedIconicBitmap();
   if (!handler) return -1;
   const std::weak_ptr<const bool> alive = lifetime_;
   TReturnedBitmap bitmap;
-  handler(manager_, this, Width, Height, bitmap.handle);
+  handler(manager_, this, width, height, bitmap.handle);
   // A handler that freed this tab leaves nothing to send the bitmap for.
   if (!bitmap.handle || alive.expired()) return -1;
   const auto setThumbnail = EntryPoints().DwmSetIconicThumbnail;
