@@ -7,6 +7,9 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace vcl {
 
 namespace {
@@ -41,6 +44,22 @@ ATOM ApplicationWindowClass() {
   return atom;
 }
 
+// The large image scaled to the system's small icon size.
+TOwnedIcon SmallCopy(HICON icon) {
+  if (!icon) return TOwnedIcon();
+  return TOwnedIcon(static_cast<HICON>(
+      CopyImage(icon, IMAGE_ICON, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0)));
+}
+
+// The visible window of the application's that is highest in the Z order: the one the user
+// saw last when the form that was active has gone.
+HWND TopOwnedWindow(HWND owner) {
+  for (HWND window = GetTopWindow(nullptr); window; window = GetWindow(window, GW_HWNDNEXT)) {
+    if (GetWindow(window, GW_OWNER) == owner && IsWindowVisible(window) && IsWindowEnabled(window)) return window;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 void SetFormReader(TFormReader reader) noexcept { formReader = reader; }
@@ -64,7 +83,7 @@ TApplication::TApplication(TComponent* owner)
   }
   if (!window) throw Exception(L"Cannot create the application window: " + SysErrorMessage(GetLastError()));
   window_.Reset(window);
-  SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_->Handle()));
+  ShowIconOn(window);
 }
 
 TApplication::~TApplication() {
@@ -75,8 +94,15 @@ TApplication::~TApplication() {
 }
 
 void TApplication::LoadMainIcon() {
-  if (icon_->LoadMainIcon()) return;
+  if (icon_->LoadMainIcon()) {
+    // The executable's own small image rather than the large one scaled down.
+    TIcon small;
+    small.LoadMainIcon(nullptr, GetSystemMetrics(SM_CXSMICON));
+    smallIcon_.Reset(small.ReleaseHandle());
+    return;
+  }
   icon_->SetHandle(CopyIcon(LoadIconW(nullptr, IDI_APPLICATION)));
+  smallIcon_ = SmallCopy(icon_->Handle());
 }
 
 void TApplication::SetTitle(const std::wstring& title) {
@@ -85,8 +111,36 @@ void TApplication::SetTitle(const std::wstring& title) {
 }
 
 void TApplication::SetIcon(const TIcon* icon) {
+  if (icon == icon_.get()) return;
+  // The windows show the old images until they have the new ones: free those only then.
+  const TOwnedIcon oldLarge(icon_->ReleaseHandle());
+  const TOwnedIcon oldSmall = std::move(smallIcon_);
   icon_->Assign(icon);
-  SendMessageW(window_.Get(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_->Handle()));
+  smallIcon_ = SmallCopy(icon_->Handle());
+  ShowIconOn(window_.Get());
+  for (HWND form : FormWindows([](TCustomForm&) { return true; })) ShowIconOn(form);
+}
+
+void TApplication::ShowIconOn(HWND window) const {
+  SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_->Handle()));
+  SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.Get()));
+}
+
+template <class Predicate>
+std::vector<HWND> TApplication::FormWindows(Predicate predicate) {
+  std::vector<HWND> windows;
+  auto visit = [&](auto& self, const TComponent& owner) -> void {
+    for (int i = 0; i < owner.ComponentCount(); ++i) {
+      TComponent* component = owner.Components(i);
+      auto* form = dynamic_cast<TCustomForm*>(component);
+      if (form && form->HandleAllocated() && GetWindow(form->Handle(), GW_OWNER) == window_.Get() &&
+          predicate(*form))
+        windows.push_back(form->Handle());
+      self(self, *component);
+    }
+  };
+  visit(visit, *this);
+  return windows;
 }
 
 void TApplication::Initialize() {
@@ -140,6 +194,35 @@ void TApplication::Run() {
 }
 
 void TApplication::Terminate() { PostQuitMessage(0); }
+
+void TApplication::Minimize() {
+  if (minimized_) return;
+  minimized_ = true;
+  changingState_ = true;
+  std::vector<HWND> shown = FormWindows([](TCustomForm& form) { return form.Visible(); });
+  // The active form goes last, so that the activation leaves the application rather than
+  // passing through its other forms.
+  const HWND active = GetActiveWindow();
+  std::stable_partition(shown.begin(), shown.end(), [active](HWND form) { return form != active; });
+  for (HWND form : shown) ShowWindow(form, SW_HIDE);
+  ShowWindow(window_.Get(), SW_MINIMIZE);
+  changingState_ = false;
+}
+
+void TApplication::Restore() {
+  if (!minimized_) return;
+  minimized_ = false;
+  changingState_ = true;
+  if (IsIconic(window_.Get())) ShowWindow(window_.Get(), SW_SHOWNOACTIVATE);
+  for (HWND form : FormWindows([](TCustomForm& form) { return form.Visible(); })) ShowWindow(form, SW_SHOWNA);
+  changingState_ = false;
+  ActivateLastForm();
+}
+
+void TApplication::ActivateLastForm() {
+  HWND form = activeForm_ && IsWindowVisible(activeForm_) ? activeForm_ : TopOwnedWindow(window_.Get());
+  if (form) SetForegroundWindow(form);
+}
 
 bool TApplication::ProcessMessage() {
   MSG msg;
@@ -195,6 +278,31 @@ LRESULT TApplication::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       // Closing the taskbar button closes the main form, which ends the application.
       if (mainForm_) mainForm_->Close();
       return 0;
+    case WM_SYSCOMMAND:
+      // The taskbar button minimises and restores the application.
+      switch (wParam & 0xFFF0) {
+        case SC_MINIMIZE:
+          Minimize();
+          return 0;
+        case SC_RESTORE:
+          Restore();
+          return 0;
+        default:
+          break;
+      }
+      break;
+    case WM_ACTIVATE: {
+      // The user chose the application (its taskbar button): show its forms, the last active
+      // one in front.
+      const LRESULT result = hook_.CallNext(message, wParam, lParam);
+      if (LOWORD(wParam) != WA_INACTIVE && !changingState_) {
+        if (minimized_)
+          Restore();
+        else
+          ActivateLastForm();
+      }
+      return result;
+    }
     case WM_NCDESTROY:
       (void)window_.Detach();
       break;

@@ -6,12 +6,14 @@
 #include "core/Component.h"
 #include "core/Event.h"
 #include "core/Exceptions.h"
+#include "graphics/GdiHandles.h"
 #include "windows/WindowHandle.h"
 #include "windows/WindowHook.h"
 
 #include <exception>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace vcl {
 
@@ -33,11 +35,16 @@ public:
   // The hidden application window; it exists from construction on.
   HWND Handle() const noexcept { return window_.Get(); }
 
+  // The text of the application window, which the taskbar shows; by default the executable's
+  // name.
   const std::wstring& Title() const noexcept { return title_; }
   void SetTitle(const std::wstring& title);
-  // By default the executable's main icon.
+  // By default the executable's main icon. The application window and the forms carry it in
+  // both sizes (WM_SETICON), which is what WM_GETICON answers and the taskbar shows.
   TIcon* Icon() const noexcept { return icon_.get(); }
   void SetIcon(const TIcon* icon);
+  // Gives a window the application's icon in both sizes.
+  void ShowIconOn(HWND window) const;
 
   // The first form made by CreateForm; null before that.
   TCustomForm* MainForm() const noexcept { return mainForm_; }
@@ -55,6 +62,17 @@ public:
   void Run();
   void Terminate();
   bool Terminated() const noexcept { return terminated_; }
+  // Hides the forms and leaves the application window iconic, so the taskbar shows the
+  // application's button minimised. Restore shows the forms again (those whose Visible holds)
+  // and activates the one that was active last. While minimised, activating the application
+  // window restores it.
+  void Minimize();
+  void Restore();
+  bool Minimized() const noexcept { return minimized_; }
+  // Told by each form as it becomes active: the form that activating the application (its
+  // taskbar button) brings to the front.
+  void FormActivated(HWND form) noexcept { activeForm_ = form; }
+
   // Handles every message waiting, then returns.
   void ProcessMessages();
   // Handles one message, waiting for one if none is there.
@@ -77,12 +95,25 @@ private:
   bool ProcessMessage();
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
   void LoadMainIcon();
+  // The windows of the forms that the application window owns and `predicate` accepts,
+  // however deep in the ownership tree: handles, since acting on one window can run handlers
+  // that free forms.
+  template <class Predicate>
+  std::vector<HWND> FormWindows(Predicate predicate);
+  void ActivateLastForm();
 
   TWindowHook hook_;
   TOwnedWindow window_;
   std::wstring title_;
   std::unique_ptr<TIcon> icon_;
+  TOwnedIcon smallIcon_;
   TCustomForm* mainForm_ = nullptr;
+  // A handle, not the object: activation can reach the application window while the form that
+  // was active is being destroyed.
+  HWND activeForm_ = nullptr;
+  bool minimized_ = false;
+  // Set while Minimize and Restore move the activation about themselves.
+  bool changingState_ = false;
   bool terminated_ = false;
   TExceptionEvent onException_;
 };

@@ -12,6 +12,23 @@ namespace {
 // Posted by Release: the form frees itself when the message comes round.
 const UINT CM_RELEASE = RegisterWindowMessageW(L"vcl.FormRelease");
 
+// Tells whether a component was freed while it looked: an event handler may free its form.
+class TFreeWatch final : public TComponent {
+  VCL_CLASS(TFreeWatch, TComponent)
+public:
+  explicit TFreeWatch(TComponent* watched) : TComponent(nullptr), watched_(watched) { FreeNotification(watched); }
+  bool Freed() const noexcept { return watched_ == nullptr; }
+
+protected:
+  void Notification(TComponent* component, TOperation operation) override {
+    TComponent::Notification(component, operation);
+    if (operation == opRemove && component == watched_) watched_ = nullptr;
+  }
+
+private:
+  TComponent* watched_;
+};
+
 }  // namespace
 
 TCustomForm::TCustomForm(TComponent* owner)
@@ -67,10 +84,7 @@ void TCustomForm::CreateParams(TCreateParams& params) {
 
 void TCustomForm::CreateHandleDone() {
   // A form shows the application's icon in its caption.
-  if (!Application) return;
-  const auto icon = reinterpret_cast<LPARAM>(Application->Icon()->Handle());
-  SendMessageW(Handle(), WM_SETICON, ICON_BIG, icon);
-  SendMessageW(Handle(), WM_SETICON, ICON_SMALL, icon);
+  if (Application) Application->ShowIconOn(Handle());
 }
 
 void TCustomForm::SetPosition(TPosition position) {
@@ -85,6 +99,7 @@ void TCustomForm::SetPosition(TPosition position) {
 
 TWindowState TCustomForm::WindowState() const {
   if (!HandleAllocated() || !Visible()) return windowState_;
+  if (MinimisesApplication() && Application->Minimized()) return wsMinimized;
   HWND window = const_cast<TCustomForm*>(this)->Handle();
   if (IsIconic(window)) return wsMinimized;
   if (IsZoomed(window)) return wsMaximized;
@@ -93,7 +108,27 @@ TWindowState TCustomForm::WindowState() const {
 
 void TCustomForm::SetWindowState(TWindowState state) {
   windowState_ = state;
-  if (HandleAllocated() && Visible()) ShowWindow(Handle(), ShowCommand());
+  if (HandleAllocated() && Visible()) ApplyWindowState();
+}
+
+void TCustomForm::ApplyWindowState() {
+  HandleNeeded();
+  if (MinimisesApplication()) {
+    if (windowState_ == wsMinimized) {
+      // The form keeps its own state for when it comes back; the application is what minimises.
+      windowState_ = IsZoomed(Handle()) ? wsMaximized : wsNormal;
+      Application->Minimize();
+      return;
+    }
+    Application->Restore();
+  }
+  ShowWindow(Handle(), ShowCommand());
+}
+
+bool TCustomForm::MinimisesApplication() const {
+  if (!Application || Application->MainForm() != this || !HandleAllocated()) return false;
+  HWND window = const_cast<TCustomForm*>(this)->Handle();
+  return !(GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_APPWINDOW);
 }
 
 int TCustomForm::ShowCommand() const {
@@ -110,25 +145,29 @@ int TCustomForm::ShowCommand() const {
 
 void TCustomForm::Show() {
   SetVisible(true);
-  SetForegroundWindow(Handle());
+  // Not when the form went straight into a minimised application.
+  if (IsWindowVisible(Handle())) SetForegroundWindow(Handle());
 }
 
 void TCustomForm::VisibleChanged() {
   if (Visible()) {
-    ShowWindow(Handle(), ShowCommand());
+    ApplyWindowState();
   } else if (HandleAllocated()) {
     ShowWindow(Handle(), SW_HIDE);
   }
 }
 
 void TCustomForm::Close() {
+  const bool main = Application && Application->MainForm() == this;
+  const TFreeWatch watch(this);
   TCloseAction action = caHide;
   onClose_(this, action);
   if (action == caNone) return;
-  if (Application && Application->MainForm() == this) {
+  if (main) {
     Application->Terminate();
     return;
   }
+  if (watch.Freed()) return;
   switch (action) {
     case caHide:
       Hide();
@@ -161,7 +200,18 @@ void TCustomForm::WndProc(TMessage& message) {
       message.Result = 0;
       return;
     case WM_ACTIVATE:
-      if (LOWORD(message.WParam) != WA_INACTIVE) onActivate_(this);
+      TScrollingWinControl::WndProc(message);
+      if (LOWORD(message.WParam) != WA_INACTIVE) {
+        if (Application) Application->FormActivated(Handle());
+        onActivate_(this);  // may free the form: nothing of it is touched after this
+      }
+      return;
+    case WM_SYSCOMMAND:
+      if ((message.WParam & 0xFFF0) == SC_MINIMIZE && MinimisesApplication()) {
+        Application->Minimize();
+        message.Result = 0;
+        return;
+      }
       break;
     default:
       break;

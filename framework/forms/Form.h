@@ -38,7 +38,9 @@ public:
   TPosition Position() const noexcept { return position_; }
   void SetPosition(TPosition position);
 
-  // Read from the window while it exists, so minimising by the user shows here too.
+  // Read from the window while it exists, so minimising by the user shows here too. The main
+  // form carries no taskbar button of its own (unless it was given WS_EX_APPWINDOW): minimising
+  // it minimises the application, and it reads wsMinimized while the application is.
   TWindowState WindowState() const;
   void SetWindowState(TWindowState state);
 
@@ -74,6 +76,8 @@ protected:
 
 private:
   int ShowCommand() const;
+  void ApplyWindowState();
+  bool MinimisesApplication() const;
 
   std::unique_ptr<TCanvas> canvas_;
   TPosition position_ = poDesigned;

@@ -1,4 +1,4 @@
-#include "forms/Forms.h"
+#include "ApplicationFixture.h"
 #include "forms/Timer.h"
 #include "graphics/Icon.h"
 #include "windows/WindowHook.h"
@@ -13,24 +13,7 @@ using namespace vcl;
 
 namespace {
 
-// Each test runs with its own application object and a recording exception handler.
-class ApplicationTest : public testing::Test {
-protected:
-  ApplicationTest() {
-    Application->SetOnException([this](TObject*, const Exception& e) { errors.push_back(e.Message()); });
-  }
-  // Handles messages until `done` holds, at most about five seconds.
-  template <class Done>
-  void PumpUntil(Done done) {
-    for (int i = 0; i < 100 && !done(); ++i) {
-      MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
-      Application->ProcessMessages();
-    }
-  }
-
-  TUnitScope forms_{FormsUnit};
-  std::vector<std::wstring> errors;
-};
+using ApplicationTest = ApplicationFixture;
 
 TEST_F(ApplicationTest, WindowExistsBeforeAnyFormAndTheFirstFormBecomesMain) {
   ASSERT_NE(Application, nullptr);
@@ -154,7 +137,10 @@ TEST_F(ApplicationTest, SecondaryFormHidesOrFreesItselfOnClose) {
   EXPECT_FALSE(IsWindow(window));
 }
 
-TEST_F(ApplicationTest, WindowStateMinimisesMaximisesAndRestores) {
+// A secondary form minimises itself; the main form's minimising is the application's
+// (ApplicationWindowTest).
+TEST_F(ApplicationTest, WindowStateMinimisesMaximisesAndRestoresASecondaryForm) {
+  Application->CreateForm<TForm>()->Show();
   TForm* form = Application->CreateForm<TForm>();
   form->Show();
   EXPECT_EQ(form->WindowState(), wsNormal);
@@ -162,6 +148,7 @@ TEST_F(ApplicationTest, WindowStateMinimisesMaximisesAndRestores) {
   form->SetWindowState(wsMinimized);
   EXPECT_TRUE(IsIconic(form->Handle()));
   EXPECT_EQ(form->WindowState(), wsMinimized);
+  EXPECT_FALSE(IsIconic(Application->Handle()));
 
   form->SetWindowState(wsNormal);
   EXPECT_FALSE(IsIconic(form->Handle()));
@@ -175,7 +162,8 @@ TEST_F(ApplicationTest, WindowStateMinimisesMaximisesAndRestores) {
   EXPECT_EQ(form->WindowState(), wsMinimized);
 }
 
-TEST_F(ApplicationTest, WindowStateSetBeforeShowingIsHowTheFormAppears) {
+TEST_F(ApplicationTest, WindowStateSetBeforeShowingIsHowASecondaryFormAppears) {
+  Application->CreateForm<TForm>();
   TForm* form = Application->CreateForm<TForm>();
   form->SetWindowState(wsMinimized);
   EXPECT_FALSE(IsWindowVisible(form->Handle()));
