@@ -50,6 +50,27 @@ void SetDwmWindowAttributeBool(HWND window, DWORD attribute, bool value) {
   vcl::OleCheck(setAttribute(window, attribute, &flag, sizeof flag));
 }
 
+void AllowIconicBitmapRequests(HWND window) noexcept {
+  AllowShellMessage(window, WM_DWMSENDICONICTHUMBNAIL);
+  AllowShellMessage(window, WM_DWMSENDICONICLIVEPREVIEWBITMAP);
+}
+
+TReturnedBitmap::~TReturnedBitmap() {
+  if (handle_) DeleteObject(handle_);
+}
+
+int SetIconicThumbnail(HWND window, const TReturnedBitmap& bitmap) {
+  const auto send = EntryPoints().DwmSetIconicThumbnail;
+  if (!bitmap.Get() || !send) return kNoIconicBitmap;
+  return send(window, bitmap.Get(), 0);
+}
+
+int SetIconicLivePreviewBitmap(HWND window, const TReturnedBitmap& bitmap, POINT origin) {
+  const auto send = EntryPoints().DwmSetIconicLivePreviewBitmap;
+  if (!bitmap.Get() || !send) return kNoIconicBitmap;
+  return send(window, bitmap.Get(), &origin, 0);
+}
+
 const vcl::TUnit& kplTaskbarCommonUnit() {
   static const vcl::TUnit unit{L"kplTaskbarCommon", {&kplTaskbarApiUnit}, &InitTaskbarCommon, nullptr};
   return unit;

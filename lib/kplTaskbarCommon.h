@@ -41,6 +41,36 @@ void AllowShellMessage(HWND window, UINT message) noexcept;
 // entry point is missing.
 void SetDwmWindowAttributeBool(HWND window, DWORD attribute, bool value);
 
+// Lets DWM deliver its two iconic bitmap requests to `window`.
+void AllowIconicBitmapRequests(HWND window) noexcept;
+
+// The bitmap an application's handler returns through a "var Bitmap" parameter. It belongs to
+// the component from the moment the handler puts it there, so it is deleted on every path,
+// including a handler that throws after setting it.
+class TReturnedBitmap {
+public:
+  TReturnedBitmap() noexcept = default;
+  ~TReturnedBitmap();
+  TReturnedBitmap(const TReturnedBitmap&) = delete;
+  TReturnedBitmap& operator=(const TReturnedBitmap&) = delete;
+
+  // What the handler writes into.
+  HBITMAP& Slot() noexcept { return handle_; }
+  HBITMAP Get() const noexcept { return handle_; }
+
+private:
+  HBITMAP handle_ = nullptr;
+};
+
+// What a bitmap request answers when nothing was handed to DWM (no handler, no bitmap).
+inline constexpr int kNoIconicBitmap = -1;
+
+// Hands the returned bitmap to DWM as the window's iconic thumbnail or live preview and
+// returns DWM's result (0 = delivered); kNoIconicBitmap when there is no bitmap or the entry
+// point is missing. DWM takes a copy, so the bitmap can go with its owner right after.
+int SetIconicThumbnail(HWND window, const TReturnedBitmap& bitmap);
+int SetIconicLivePreviewBitmap(HWND window, const TReturnedBitmap& bitmap, POINT origin);
+
 enum class TkplTaskProgressState : std::uint8_t {
   kptpsNoProgress,
   kptpsIndeterminate,

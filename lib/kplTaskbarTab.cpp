@@ -13,17 +13,6 @@ namespace {
 
 HINSTANCE ModuleInstance() noexcept { return GetModuleHandleW(nullptr); }
 
-// Deletes the bitmap a request handler handed over, on every way out of the request.
-struct TReturnedBitmap {
-  HBITMAP handle = nullptr;
-  TReturnedBitmap() = default;
-  TReturnedBitmap(const TReturnedBitmap&) = delete;
-  TReturnedBitmap& operator=(const TReturnedBitmap&) = delete;
-  ~TReturnedBitmap() {
-    if (handle) DeleteObject(handle);
-  }
-};
-
 }  // namespace
 
 void RegisterTabWindowClass() {
@@ -117,8 +106,7 @@ LRESULT TkplTaskbarTab::WindowProc(HWND window, UINT message, WPARAM wParam, LPA
 }
 
 void TkplTaskbarTab::PrepareWindow(HWND window) {
-  AllowShellMessage(window, WM_DWMSENDICONICTHUMBNAIL);
-  AllowShellMessage(window, WM_DWMSENDICONICLIVEPREVIEWBITMAP);
+  AllowIconicBitmapRequests(window);
   SetDwmWindowAttributeBool(window, DWMWA_FORCE_ICONIC_REPRESENTATION, true);
   SetDwmWindowAttributeBool(window, DWMWA_HAS_ICONIC_BITMAP, true);
   if (ITaskbarList4* taskbar = manager_->LiveTaskbar()) {
@@ -135,26 +123,24 @@ void TkplTaskbarTab::RaiseTabEvent(const TTabNotifyEvent& event) {
 
 int TkplTaskbarTab::SendIconicThumbnail(int width, int height) {
   const TTabNeedIconicBitmapEvent handler = manager_->OnNeedIconicBitmap();
-  if (!handler) return -1;
+  if (!handler) return kNoIconicBitmap;
   const std::weak_ptr<const bool> alive = lifetime_;
   TReturnedBitmap bitmap;
-  handler(manager_, this, width, height, bitmap.handle);
+  handler(manager_, this, width, height, bitmap.Slot());
   // A handler that freed this tab leaves nothing to send the bitmap for.
-  if (!bitmap.handle || alive.expired()) return -1;
-  const auto setThumbnail = EntryPoints().DwmSetIconicThumbnail;
-  return setThumbnail ? setThumbnail(Handle(), bitmap.handle, 0) : -1;
+  if (alive.expired()) return kNoIconicBitmap;
+  return SetIconicThumbnail(Handle(), bitmap);
 }
 
 int TkplTaskbarTab::SendIconicLivePreview() {
   const TTabNeedIconicLivePreviewEvent handler = manager_->OnNeedIconicLivePreview();
-  if (!handler) return -1;
+  if (!handler) return kNoIconicBitmap;
   const std::weak_ptr<const bool> alive = lifetime_;
   TReturnedBitmap bitmap;
   POINT origin{0, 0};
-  handler(manager_, this, bitmap.handle, origin);
-  if (!bitmap.handle || alive.expired()) return -1;
-  const auto setPreview = EntryPoints().DwmSetIconicLivePreviewBitmap;
-  return setPreview ? setPreview(Handle(), bitmap.handle, &origin, 0) : -1;
+  handler(manager_, this, bitmap.Slot(), origin);
+  if (alive.expired()) return kNoIconicBitmap;
+  return SetIconicLivePreviewBitmap(Handle(), bitmap, origin);
 }
 
 void TkplTaskbarTab::MarkActive() {
