@@ -2,6 +2,8 @@
 // to its window procedure, so controls that are not on screen paint too.
 
 #include "kplControlsExt.h"
+#include "kplDcGuards.h"
+#include "kplPaintSurface.h"
 #include "kplRichEditRange.h"
 #include "kplSys.h"
 
@@ -29,25 +31,16 @@ void SetPaintCopy(vcl::TControl* control, bool on) {
   control->SetControlState(state);
 }
 
-// One level of the walk: marks the control as painting into a copy and saves the DC; undoes both
-// when the level ends, however it ends.
-class TPaintLevel {
+// Marks the control as painting into a copy for as long as it lives, however the scope ends.
+class TPaintCopyMark {
 public:
-  TPaintLevel(vcl::TControl* control, HDC dc) : control_(control), dc_(dc) {
-    SetPaintCopy(control_, true);
-    saved_ = SaveDC(dc_);
-  }
-  ~TPaintLevel() {
-    RestoreDC(dc_, saved_);
-    SetPaintCopy(control_, false);
-  }
-  TPaintLevel(const TPaintLevel&) = delete;
-  TPaintLevel& operator=(const TPaintLevel&) = delete;
+  explicit TPaintCopyMark(vcl::TControl* control) : control_(control) { SetPaintCopy(control_, true); }
+  ~TPaintCopyMark() { SetPaintCopy(control_, false); }
+  TPaintCopyMark(const TPaintCopyMark&) = delete;
+  TPaintCopyMark& operator=(const TPaintCopyMark&) = delete;
 
 private:
   vcl::TControl* control_;
-  HDC dc_;
-  int saved_ = 0;
 };
 
 struct TFrame {
@@ -72,6 +65,34 @@ POINT ClientOffset(vcl::TWinControl* control, HWND window, LONG_PTR style) {
   GetClientRect(window, &clientRect);
   const POINT clientOnScreen = control->ClientToScreen({clientRect.left, clientRect.top});
   return {clientOnScreen.x - windowRect.left, clientOnScreen.y - windowRect.top};
+}
+
+// Some native controls (under Wine: push buttons, check boxes, radio buttons, static texts) clip
+// their painting as if the DC's origin were their own window's corner, so at a moved origin they
+// draw nothing. They paint at (0, 0) of a scratch surface instead, which already holds what lies
+// beneath them; that is copied into place through the DC's own clip. A frame drawn by hand moved
+// the scratch's origin and clip inside it: the DC gets the same, for the children.
+void PaintSingleControlAtOrigin(vcl::TControl* control, HDC dc, const TFrame& frame) {
+  const int width = control->Width();
+  const int height = control->Height();
+  const TSurfaceCache::TLease scratch = PainterScratchSurfaces().Acquire(width, height);
+  if (!scratch) {
+    PaintSingleControl(control, dc, frame.edge, frame.edgeFlags);
+    return;
+  }
+  HDC surface = scratch.Dc();
+  if (!BitBlt(surface, 0, 0, width, height, dc, 0, 0, SRCCOPY)) PatBlt(surface, 0, 0, width, height, BLACKNESS);
+  POINT innerOrigin{};
+  RECT innerClip{};
+  {
+    TSavedDCState saved(surface);
+    PaintSingleControl(control, surface, frame.edge, frame.edgeFlags);
+    GetWindowOrgEx(surface, &innerOrigin);
+    GetClipBox(surface, &innerClip);
+  }
+  BitBlt(dc, 0, 0, width, height, surface, 0, 0, SRCCOPY);
+  vcl::MoveWindowOrg(dc, -innerOrigin.x, -innerOrigin.y);
+  IntersectClipRect(dc, innerClip.left, innerClip.top, innerClip.right, innerClip.bottom);
 }
 
 }  // namespace
@@ -126,14 +147,18 @@ void PaintSingleControl(vcl::TControl* control, HDC dc, int edge, int edgeFlags)
 }
 
 void PaintControlTree(vcl::TWinControl* control, HDC dc, int x, int y) {
-  TPaintLevel level(control, dc);
+  TPaintCopyMark paintCopy(control);
+  TSavedDCState saved(dc);
   vcl::MoveWindowOrg(dc, x, y);
   IntersectClipRect(dc, 0, 0, control->Width(), control->Height());
 
   HWND window = control->Handle();
   const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
   const TFrame frame = FrameFromStyles(style, GetWindowLongPtrW(window, GWL_EXSTYLE));
-  PaintSingleControl(control, dc, frame.edge, frame.edgeFlags);
+  if (MatchesList(control, PaintAtOriginClasses()))
+    PaintSingleControlAtOrigin(control, dc, frame);
+  else
+    PaintSingleControl(control, dc, frame.edge, frame.edgeFlags);
 
   const POINT offset = ClientOffset(control, window, style);
   for (int i = 0; i < control->ControlCount(); ++i) {

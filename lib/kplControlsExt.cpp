@@ -1,5 +1,6 @@
 #include "kplControlsExt.h"
 
+#include "kplPaintSurface.h"
 #include "kplTaskbarApi.h"
 
 #include <initializer_list>
@@ -14,6 +15,7 @@ struct TClassLists {
   std::unique_ptr<vcl::TStringList> printWhole;
   std::unique_ptr<vcl::TStringList> paintThenFrame;
   std::unique_ptr<vcl::TStringList> paintWindow;
+  std::unique_ptr<vcl::TStringList> paintAtOrigin;
 };
 
 TClassLists& Lists() {
@@ -34,14 +36,22 @@ void StartControlsExt() {
   lists.printWhole = SortedList({L"TTBCustomDockableWindow", L"TVirtualStringTree"});
   lists.paintThenFrame = SortedList({L"TCustomGrid", L"TCustomGridEh"});
   lists.paintWindow = SortedList({L"TCustomGroupBox"});
+  // Measured control by control: under Wine the BUTTON and STATIC window classes draw nothing
+  // at a moved origin; every other standard control paints right there.
+  lists.paintAtOrigin = SortedList({L"TButtonControl", L"TCustomStaticText"});
+  SnapshotSourceSurfaces().Start();
+  PainterScratchSurfaces().Start();
 }
 
 void FinishControlsExt() {
+  PainterScratchSurfaces().Stop();
+  SnapshotSourceSurfaces().Stop();
   TClassLists& lists = Lists();
   lists.paintMessage.reset();
   lists.printWhole.reset();
   lists.paintThenFrame.reset();
   lists.paintWindow.reset();
+  lists.paintAtOrigin.reset();
 }
 
 }  // namespace
@@ -50,6 +60,7 @@ vcl::TStringList* PaintMessageClasses() noexcept { return Lists().paintMessage.g
 vcl::TStringList* PrintWholeClasses() noexcept { return Lists().printWhole.get(); }
 vcl::TStringList* PaintThenFrameClasses() noexcept { return Lists().paintThenFrame.get(); }
 vcl::TStringList* PaintWindowClasses() noexcept { return Lists().paintWindow.get(); }
+vcl::TStringList* PaintAtOriginClasses() noexcept { return Lists().paintAtOrigin.get(); }
 
 const vcl::TUnit& kplControlsExtUnit() {
   // After the shell layer, whose PrintWindow entry point the snapshots use.

@@ -2,6 +2,7 @@
 // Control snapshots: a painter that draws a windowed control and its visible windowed children
 // into any DC, choosing per control class how to make the control paint itself, and the
 // snapshot functions that turn a control into a 32-bit bitmap for the shell's thumbnails.
+// While the unit runs, the scaled snapshot keeps its full-size source surface between calls.
 //
 // The painter never tests classes by reference: it matches class names up the ancestor chain
 // against the lists below, so an application extends it to other control classes by adding
@@ -21,6 +22,10 @@ vcl::TStringList* PaintMessageClasses() noexcept;    // frame by hand, then the 
 vcl::TStringList* PrintWholeClasses() noexcept;      // one print message for frame and client
 vcl::TStringList* PaintThenFrameClasses() noexcept;  // paint message, then a print of the frame
 vcl::TStringList* PaintWindowClasses() noexcept;     // the control's own window painting
+// Not a strategy but where it paints: controls of these classes paint with their corner at (0, 0)
+// of a scratch surface that is then copied into place, because their native painting goes astray
+// at a moved DC origin (push buttons, check boxes and radio buttons, and static texts, under Wine).
+vcl::TStringList* PaintAtOriginClasses() noexcept;
 
 // --- the painter ---
 // A frame travels as (edge, edgeFlags): edgeFlags > 0 draws it by hand with DrawEdge, 0 means no
@@ -45,6 +50,9 @@ void PaintControlTree(vcl::TWinControl* control, HDC dc, int x, int y);
 // Both return a top-down 32-bit DIB section whose alpha bytes are all 0, owned by the caller
 // (delete it with DeleteObject), or null when no bitmap could be made. With usePrintWindow and a
 // system that offers PrintWindow, the system paints the client area; otherwise the painter does.
+
+// Both create the control's window first when it does not exist yet, so that the sizes they read
+// are the window's (scroll bars included), not an estimate.
 
 // The control's client area at its own size.
 HBITMAP CreateSnapshot(vcl::TWinControl* control, bool usePrintWindow);

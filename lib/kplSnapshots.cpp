@@ -1,6 +1,8 @@
 // Snapshot bitmaps: a control painted into a memory DC, optionally scaled, alpha cleared.
 
 #include "kplControlsExt.h"
+#include "kplDcGuards.h"
+#include "kplPaintSurface.h"
 #include "kplSnapshotBits.h"
 #include "kplTaskbarApi.h"
 
@@ -11,22 +13,6 @@
 namespace kpl {
 
 namespace {
-
-// Selects an object into a DC and puts the previous one back when it ends, so a bitmap handed to
-// the caller is selected nowhere and a DC is deleted holding its own default bitmap.
-class TSelection {
-public:
-  TSelection(HDC dc, HGDIOBJ object) noexcept : dc_(dc), previous_(SelectObject(dc, object)) {}
-  ~TSelection() {
-    if (previous_) SelectObject(dc_, previous_);
-  }
-  TSelection(const TSelection&) = delete;
-  TSelection& operator=(const TSelection&) = delete;
-
-private:
-  HDC dc_;
-  HGDIOBJ previous_;
-};
 
 void PaintInto(vcl::TWinControl* control, HDC dc, bool usePrintWindow) {
   const TPrintWindow printWindow = EntryPoints().PrintWindow;
@@ -77,6 +63,7 @@ HBITMAP HandOver(TTopDownBitmap& bitmap) {
 }  // namespace
 
 HBITMAP CreateSnapshot(vcl::TWinControl* control, bool usePrintWindow) {
+  control->HandleNeeded();  // the client size of a window that exists, scroll bars taken off
   vcl::TOwnedMemoryDC dc(CreateCompatibleDC(nullptr));
   if (!dc) return nullptr;
   TTopDownBitmap snapshot = CreateTopDownBitmap(control->ClientWidth(), control->ClientHeight());
@@ -99,22 +86,20 @@ HBITMAP CreateScaledSnapshot(vcl::TWinControl* control, const RECT& sourceRect, 
   // A negative height would make a bottom-up bitmap; neither size can be drawn into.
   if (destWidth <= 0 || destHeight <= 0) return nullptr;
 
-  vcl::TOwnedMemoryDC sourceDC(CreateCompatibleDC(nullptr));
-  if (!sourceDC) return nullptr;
+  control->HandleNeeded();  // the client size of a window that exists, scroll bars taken off
   vcl::TOwnedMemoryDC targetDC(CreateCompatibleDC(nullptr));
   if (!targetDC) return nullptr;
-  TTopDownBitmap source = CreateTopDownBitmap(control->ClientWidth(), control->ClientHeight());
   TTopDownBitmap target = CreateTopDownBitmap(destWidth, destHeight);
   if (!target.bitmap) return nullptr;
+  const TSurfaceCache::TLease source = SnapshotSourceSurfaces().Acquire(control->ClientWidth(), control->ClientHeight());
 
-  // Without a source bitmap the result keeps its cleared pixels: no picture, still a bitmap.
-  if (source.bitmap) {
+  // Without a source surface the result keeps its cleared pixels: no picture, still a bitmap.
+  if (source) {
     TSelection targetSelected(targetDC.Get(), target.bitmap.Get());
-    TSelection sourceSelected(sourceDC.Get(), source.bitmap.Get());
-    PaintInto(control, sourceDC.Get(), usePrintWindow);
+    PaintInto(control, source.Dc(), usePrintWindow);
     SetStretchBltMode(targetDC.Get(), HALFTONE);
     SetBrushOrgEx(targetDC.Get(), 0, 0, nullptr);
-    StretchBlt(targetDC.Get(), 0, 0, destWidth, destHeight, sourceDC.Get(), sourceRect.left, sourceRect.top,
+    StretchBlt(targetDC.Get(), 0, 0, destWidth, destHeight, source.Dc(), sourceRect.left, sourceRect.top,
                static_cast<int>(sourceWidth), static_cast<int>(sourceHeight), SRCCOPY);
   }
   return HandOver(target);

@@ -41,7 +41,9 @@ TEST_F(ClassLists, StartWithTheirNamesSortedAndEndWithTheUnit) {
   EXPECT_EQ(Contents(*PrintWholeClasses()), (std::vector<std::wstring>{L"TTBCustomDockableWindow", L"TVirtualStringTree"}));
   EXPECT_EQ(Contents(*PaintThenFrameClasses()), (std::vector<std::wstring>{L"TCustomGrid", L"TCustomGridEh"}));
   EXPECT_EQ(Contents(*PaintWindowClasses()), (std::vector<std::wstring>{L"TCustomGroupBox"}));
-  for (TStringList* list : {PaintMessageClasses(), PrintWholeClasses(), PaintThenFrameClasses(), PaintWindowClasses()})
+  EXPECT_EQ(Contents(*PaintAtOriginClasses()), (std::vector<std::wstring>{L"TButtonControl", L"TCustomStaticText"}));
+  for (TStringList* list : {PaintMessageClasses(), PrintWholeClasses(), PaintThenFrameClasses(), PaintWindowClasses(),
+                            PaintAtOriginClasses()})
     EXPECT_TRUE(list->Sorted());
 
   PaintMessageClasses()->Add(L"TCustomPanel");
@@ -88,6 +90,7 @@ TEST(ClassListsLifetime, NullOutsideTheUnit) {
     EXPECT_NE(PaintWindowClasses(), nullptr);
   }
   EXPECT_EQ(PaintWindowClasses(), nullptr);
+  EXPECT_EQ(PaintAtOriginClasses(), nullptr);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "PaintFixture.h"
 
+#include "controls/Button.h"
 #include "graphics/GdiHandles.h"
 
 #include <vector>
@@ -51,6 +52,7 @@ protected:
     failing = Place<TCustomPanel>(form, 0, 0, 20, 20, clRed);
     failing->throwOnPaintWindow = true;
     empty = Place<TPlainControl>(form, 0, 0, 0, 0, clWhite);
+    kpl::PaintAtOriginClasses()->Add(L"TCustomPanel");  // the scratch surface's paths too
     // One round first: whatever the controls and GDI make once and keep is made now.
     container->HandleNeeded();
     failing->HandleNeeded();
@@ -101,19 +103,52 @@ TEST_F(GdiLeakTest, SnapshotsOnEveryPathGiveBackEveryGdiObject) {
 
 TEST_F(GdiLeakTest, DcOrBitmapThatCannotBeMadeGivesNullAndLeavesNothingBehind) {
   const RECT source{0, 0, 40, 30};
+  // The kept surfaces hold the container's size already (the fixture's round): a call then
+  // needs one DC and the bitmap it returns.
+  TOwnedBitmap warm(kpl::CreateScaledSnapshot(container, source, 20, 20, true, false));
+  ASSERT_TRUE(warm);
+  warm.Reset();
   GdiTableFiller filler;
-  // 0 free: no DC; 1: one DC, no bitmap or second DC; 2: two DCs, no bitmaps.
-  for (int freeSlots : {0, 1, 2}) {
+  // 0 free: no DC; 1: a DC, no bitmap.
+  for (int freeSlots : {0, 1}) {
     SCOPED_TRACE(testing::Message() << freeSlots << " free slots");
     filler.LeaveFree(freeSlots);
     ASSERT_EQ(GdiTableFiller::FreeSlots(), freeSlots);
     EXPECT_EQ(kpl::CreateScaledSnapshot(container, source, 20, 20, true, false), nullptr);
     EXPECT_EQ(GdiTableFiller::FreeSlots(), freeSlots);
-    if (freeSlots < 2) {
-      EXPECT_EQ(kpl::CreateSnapshot(container, false), nullptr);
-      EXPECT_EQ(GdiTableFiller::FreeSlots(), freeSlots);
-    }
+    EXPECT_EQ(kpl::CreateSnapshot(container, false), nullptr);
+    EXPECT_EQ(GdiTableFiller::FreeSlots(), freeSlots);
   }
+}
+
+// The surfaces kept between calls belong to the unit: they go when it stops.
+TEST(KeptSurfaces, GoWhenTheUnitStops) {
+  kpltest::FakeShell shell;
+  TWindowsVersionOverride version{{6, 1}};
+  TUnitScope forms{&FormsUnit};  // the application outlives the snapshot unit here
+  auto* form = Application->CreateForm<TForm>();
+  auto* panel = Create<TCustomPanel>(form);
+  panel->SetBounds(0, 0, 120, 80);
+  panel->SetParent(form);
+  auto* button = Create<TButton>(form);  // painted on the scratch surface
+  button->SetBounds(10, 10, 60, 24);
+  button->SetParent(panel);
+  {
+    MemorySurface surface(120, 80);
+    kpl::PaintControlTree(panel, surface.Dc(), 0, 0);  // whatever the controls make once
+  }
+  GdiTableFiller filler;
+  filler.LeaveFree(64);
+  const int freeBefore = GdiTableFiller::FreeSlots();
+  {
+    TUnitScope units{&kpl::kplControlsExtUnit};
+    const int freeStarted = GdiTableFiller::FreeSlots();
+    TOwnedBitmap thumb(kpl::CreateScaledSnapshot(panel, panel->ClientRect(), 60, 40, true, false));
+    ASSERT_TRUE(thumb);
+    thumb.Reset();
+    EXPECT_EQ(GdiTableFiller::FreeSlots(), freeStarted - 4) << "a DC and a bitmap for source and scratch";
+  }
+  EXPECT_EQ(GdiTableFiller::FreeSlots(), freeBefore);
 }
 
 }  // namespace

@@ -70,6 +70,9 @@ TEST_F(PaintTest, EachKindOfControlGetsTheMessagesOfItsStrategy) {
        {kErase, kPrintClient}, 2},
       {"plain, border", [&] { return Place<TPlainControl>(form, 0, 0, 60, 40, clLime, WS_BORDER); },
        {kErase, kPrintClient}, 1},
+      {"plain, client edge before border",
+       [&] { return Place<TPlainControl>(form, 0, 0, 60, 40, clLime, WS_BORDER, WS_EX_CLIENTEDGE); },
+       {kErase, kPrintClient}, 2},
       {"plain, no frame", [&] { return Place<TPlainControl>(form, 0, 0, 60, 40, clLime); }, {kErase, kPrintClient}, 0},
       {"rich edit, scroll bar", [&] { return Place<TRichEdit>(form, 0, 0, 60, 40, clLime, WS_HSCROLL, WS_EX_CLIENTEDGE); },
        {kErase, kPrintFrame, kFormatRange, kFormatDone}, 0},
@@ -135,6 +138,15 @@ TEST_F(PaintTest, RichEditGetsItsClientAreaLessFourPixelsInTwips) {
   EXPECT_EQ(records[2].wParam, 0u);
   EXPECT_EQ(records[2].lParam, 0);
 
+  // With a border the client area is what counts, not the outer size.
+  auto* bordered = Place<TRichEdit>(form, 0, 0, 200, 100, clWhite, WS_BORDER);
+  ASSERT_EQ(bordered->ClientWidth(), 198);
+  log.clear();
+  kpl::PaintControlTree(bordered, surface.Dc(), 0, 0);
+  ASSERT_EQ(log.size(), 3u);
+  ASSERT_TRUE(log[1].range);
+  EXPECT_EQ(Sides(log[1].range->rc), Sides({60, 60, 2910, 1410}));
+
   // A metafile DC knows no resolution: 120 dots per inch stand in for it.
   struct MetafileDc {
     HDC dc = CreateMetaFileW(nullptr);
@@ -168,6 +180,14 @@ TEST(RichEditTextRect, TwipsTruncateTowardZeroPerDirection) {
   }
 }
 
+// The painter's second route: the same controls painted at (0, 0) of a scratch surface and copied
+// into place. Either route must give the same picture.
+void RouteThroughScratch() {
+  for (const wchar_t* name : {L"TCustomPanel", L"TPlainControl", L"TCustomGroupBox"}) kpl::PaintAtOriginClasses()->Add(name);
+}
+
+const char* RouteName(bool throughScratch) { return throughScratch ? "through a scratch surface" : "in place"; }
+
 TEST_F(PaintTest, ChildrenSitInsideTheFrameAndTheClientOffset) {
   struct Case {
     const char* what;
@@ -186,22 +206,65 @@ TEST_F(PaintTest, ChildrenSitInsideTheFrameAndTheClientOffset) {
       {"group box: no frame by hand",
        [&] { return Place<TCustomGroupBox>(form, 0, 0, 120, 80, clYellow, 0, WS_EX_CLIENTEDGE); }, 2, false},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    TWinControl* container = c.make();
-    Place<TPlainControl>(container, 10, 6, 20, 12, clRed);
+  for (bool throughScratch : {false, true}) {
+    SCOPED_TRACE(RouteName(throughScratch));
+    if (throughScratch) RouteThroughScratch();
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      TWinControl* container = c.make();
+      Place<TPlainControl>(container, 10, 6, 20, 12, clRed);
+      MemorySurface surface(200, 150);
+      kpl::PaintControlTree(container, surface.Dc(), 30, 20);
+
+      const int x = 30 + c.inset + 10;
+      const int y = 20 + c.inset + 6;
+      EXPECT_EQ(surface.Rgb(x, y), PixelOf(clRed));
+      EXPECT_EQ(surface.Rgb(x + 19, y + 11), PixelOf(clRed));
+      EXPECT_NE(surface.Rgb(x - 1, y), PixelOf(clRed));
+      EXPECT_NE(surface.Rgb(x, y - 1), PixelOf(clRed));
+      EXPECT_NE(surface.Rgb(x + 20, y), PixelOf(clRed));
+      EXPECT_EQ(surface.Rgb(29, 19), 0x00FFFFFFu) << "nothing drawn outside the container";
+      EXPECT_EQ(surface.Rgb(30, 20) == PixelOf(clYellow), !c.frameByHand);
+      Free(container);
+    }
+  }
+}
+
+// Paints far beyond its own rectangle.
+class TSpillingBox : public TCustomGroupBox {
+  VCL_CLASS(TSpillingBox, TCustomGroupBox)
+public:
+  using TCustomGroupBox::TCustomGroupBox;
+
+protected:
+  void Paint() override {
+    Canvas()->Brush()->SetColor(clBlue);
+    Canvas()->FillRect({-100, -100, 500, 500});
+  }
+};
+
+TEST_F(PaintTest, EachControlIsClippedToItsOwnRectangleAndItsParentsFrame) {
+  for (bool throughScratch : {false, true}) {
+    SCOPED_TRACE(RouteName(throughScratch));
+    if (throughScratch) RouteThroughScratch();
+    // The children's (0, 0) lies 2 (frame) + 2 (client offset) pixels inside the container.
+    auto* container = Place<TCustomPanel>(form, 0, 0, 120, 80, clYellow, 0, WS_EX_CLIENTEDGE);
+    Place<TSpillingBox>(container, 20, 10, 30, 20, clBlue);
+    Place<TSpillingBox>(container, 100, 60, 30, 20, clBlue);  // reaches past the container
     MemorySurface surface(200, 150);
     kpl::PaintControlTree(container, surface.Dc(), 30, 20);
 
-    const int x = 30 + c.inset + 10;
-    const int y = 20 + c.inset + 6;
-    EXPECT_EQ(surface.Rgb(x, y), PixelOf(clRed));
-    EXPECT_EQ(surface.Rgb(x + 19, y + 11), PixelOf(clRed));
-    EXPECT_NE(surface.Rgb(x - 1, y), PixelOf(clRed));
-    EXPECT_NE(surface.Rgb(x, y - 1), PixelOf(clRed));
-    EXPECT_NE(surface.Rgb(x + 20, y), PixelOf(clRed));
-    EXPECT_EQ(surface.Rgb(29, 19), 0x00FFFFFFu) << "nothing drawn outside the container";
-    EXPECT_EQ(surface.Rgb(30, 20) == PixelOf(clYellow), !c.frameByHand);
+    const int x = 30 + 4 + 20;
+    const int y = 20 + 4 + 10;
+    EXPECT_EQ(surface.Rgb(x, y), PixelOf(clBlue));
+    EXPECT_EQ(surface.Rgb(x + 29, y + 19), PixelOf(clBlue));
+    for (POINT outside : {POINT{x - 1, y}, POINT{x, y - 1}, POINT{x + 30, y}, POINT{x, y + 20}})
+      EXPECT_EQ(surface.Rgb(outside.x, outside.y), PixelOf(clYellow)) << outside.x << ", " << outside.y;
+    // The second box is cut where the container's frame begins, 2 pixels inside its outer edge.
+    EXPECT_EQ(surface.Rgb(30 + 117, 20 + 77), PixelOf(clBlue));
+    EXPECT_NE(surface.Rgb(30 + 118, 20 + 77), PixelOf(clBlue));
+    EXPECT_NE(surface.Rgb(30 + 117, 20 + 78), PixelOf(clBlue));
+    EXPECT_EQ(surface.Rgb(30 + 120, 20 + 77), 0x00FFFFFFu) << "nothing outside the container";
     Free(container);
   }
 }
@@ -290,15 +353,27 @@ TEST_F(DcStateTest, DcAndControlStatesAreAsBeforeAfterTheWalk) {
 }
 
 TEST_F(DcStateTest, APaintThatThrowsLeavesDcAndControlStatesRestored) {
-  auto* container = Place<TCustomPanel>(form, 0, 0, 120, 80, clYellow, 0, WS_EX_CLIENTEDGE);
-  auto* failing = Place<TCustomPanel>(container, 10, 10, 40, 30, clRed, WS_BORDER);
-  failing->throwOnPaintWindow = true;
-  MemorySurface surface(160, 100);
-  Prepare(surface.Dc());
-  EXPECT_THROW(kpl::PaintControlTree(container, surface.Dc(), 3, 3), std::runtime_error);
-  ExpectUnchanged(surface.Dc());
-  EXPECT_FALSE(container->ControlState().Contains(csPaintCopy));
-  EXPECT_FALSE(failing->ControlState().Contains(csPaintCopy));
+  for (bool throughScratch : {false, true}) {
+    SCOPED_TRACE(RouteName(throughScratch));
+    if (throughScratch) RouteThroughScratch();
+    auto* container = Place<TCustomPanel>(form, 0, 0, 120, 80, clYellow, 0, WS_EX_CLIENTEDGE);
+    auto* failing = Place<TCustomPanel>(container, 10, 10, 40, 30, clRed, WS_BORDER);
+    failing->throwOnPaintWindow = true;
+    MemorySurface surface(160, 100);
+    Prepare(surface.Dc());
+    EXPECT_THROW(kpl::PaintControlTree(container, surface.Dc(), 3, 3), std::runtime_error);
+    ExpectUnchanged(surface.Dc());
+    EXPECT_FALSE(container->ControlState().Contains(csPaintCopy));
+    EXPECT_FALSE(failing->ControlState().Contains(csPaintCopy));
+
+    // The scratch surface came back as it was: the next paint lands where it belongs.
+    failing->throwOnPaintWindow = false;
+    surface.Fill(0x00FFFFFF);
+    kpl::PaintControlTree(failing, surface.Dc(), 3, 3);
+    EXPECT_EQ(surface.Rgb(3 + 1, 3 + 1), PixelOf(clRed)) << "inside the 1-pixel border";
+    EXPECT_EQ(surface.Rgb(3 + 40, 3 + 1), 0x00FFFFFFu);
+    Free(container);
+  }
 }
 
 }  // namespace

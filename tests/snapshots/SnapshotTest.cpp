@@ -1,5 +1,6 @@
 #include "PaintFixture.h"
 
+#include "controls/Edit.h"
 #include "graphics/GdiHandles.h"
 
 #include <cstring>
@@ -9,8 +10,10 @@ using namespace vcl;
 
 namespace {
 
-// Fills its client area through a 32-bit DIB whose pixels carry alpha 0xFF: red above the middle
-// row, 0x123456 below it. BitBlt between 32-bit DIBs copies the alpha byte too.
+// Fills its client area through a 32-bit DIB whose pixels carry alpha 0xFF, one colour in each
+// quarter (kQuarterColours, left to right, top to bottom). BitBlt between 32-bit DIBs copies the
+// alpha byte too.
+constexpr std::uint32_t kQuarterColours[2][2] = {{0xFF0000u, 0x00FF00u}, {0x123456u, 0x0000FFu}};
 class TOpaqueBox : public TCustomGroupBox {
   VCL_CLASS(TOpaqueBox, TCustomGroupBox)
 public:
@@ -27,7 +30,8 @@ protected:
     TOwnedMemoryDC pictureDc(CreateCompatibleDC(nullptr));
     auto* pixels = static_cast<std::uint32_t*>(bits);
     for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x) pixels[y * width + x] = y < height / 2 ? 0xFFFF0000u : 0xFF123456u;
+      for (int x = 0; x < width; ++x)
+        pixels[y * width + x] = 0xFF000000u | kQuarterColours[y < height / 2 ? 0 : 1][x < width / 2 ? 0 : 1];
     HGDIOBJ previous = SelectObject(pictureDc.Get(), picture.Get());
     BitBlt(Canvas()->Handle(), 0, 0, width, height, pictureDc.Get(), 0, 0, SRCCOPY);
     SelectObject(pictureDc.Get(), previous);
@@ -83,22 +87,31 @@ TEST_F(PaintTest, SnapshotIsTheClientAreaAsATopDown32BitDibWithAlphaCleared) {
   ASSERT_TRUE(snapshot);
   Expect32BitDib(snapshot.Get(), 61, 37);
   EXPECT_FALSE(SelectedSomewhere(snapshot.Get()));
-  EXPECT_EQ(RawPixel(snapshot.Get(), 5, 0), 0x00FF0000u) << "the first row in memory is the top row";
-  EXPECT_EQ(RawPixel(snapshot.Get(), 5, 36), 0x00123456u);
+  EXPECT_EQ(RawPixel(snapshot.Get(), 5, 0), kQuarterColours[0][0]) << "the first row in memory is the top row";
+  EXPECT_EQ(RawPixel(snapshot.Get(), 5, 36), kQuarterColours[1][0]);
   EXPECT_TRUE(ReadDib(snapshot.Get()).AllAlphaZero());
 }
 
-TEST_F(PaintTest, ScaledSnapshotStretchesTheSourceRectangleAndClearsAlpha) {
+TEST_F(PaintTest, ScaledSnapshotStretchesTheSourceRectangleTopDownAndClearsAlpha) {
   auto* box = Place<TOpaqueBox>(form, 0, 0, 80, 60, clWhite);
-  const RECT lowerHalf{0, 30, 80, 60};
-  TOwnedBitmap scaled(kpl::CreateScaledSnapshot(box, lowerHalf, 41, 11, false, false));
-  ASSERT_TRUE(scaled);
-  Expect32BitDib(scaled.Get(), 41, 11);
-  EXPECT_FALSE(SelectedSomewhere(scaled.Get()));
-  const DibPixels copy = ReadDib(scaled.Get());
-  EXPECT_TRUE(copy.AllAlphaZero());
-  for (int y : {0, 5, 10})
-    for (int x : {0, 20, 40}) EXPECT_EQ(copy.Rgb(x, y), 0x123456u) << x << ", " << y;
+  for (int row : {0, 1})
+    for (int column : {0, 1}) {
+      SCOPED_TRACE(testing::Message() << "quarter " << row << ", " << column);
+      const RECT quarter{column * 40, row * 30, column * 40 + 40, row * 30 + 30};
+      TOwnedBitmap scaled(kpl::CreateScaledSnapshot(box, quarter, 41, 11, false, false));
+      ASSERT_TRUE(scaled);
+      Expect32BitDib(scaled.Get(), 41, 11);
+      EXPECT_FALSE(SelectedSomewhere(scaled.Get()));
+      const DibPixels copy = ReadDib(scaled.Get());
+      EXPECT_TRUE(copy.AllAlphaZero());
+      for (int y : {0, 5, 10})
+        for (int x : {0, 20, 40}) EXPECT_EQ(copy.Rgb(x, y), kQuarterColours[row][column]) << x << ", " << y;
+    }
+
+  TOwnedBitmap whole(kpl::CreateScaledSnapshot(box, box->ClientRect(), 40, 30, false, false));
+  ASSERT_TRUE(whole);
+  EXPECT_EQ(RawPixel(whole.Get(), 2, 1), kQuarterColours[0][0]) << "the first row in memory is the top row";
+  EXPECT_EQ(RawPixel(whole.Get(), 37, 28), kQuarterColours[1][1]);
 }
 
 TEST_F(PaintTest, ScaledSnapshotSizesKeepTheAspectWithHalfToEvenRounding) {
@@ -171,6 +184,78 @@ TEST_F(PaintTest, PrintWindowPaintsTheClientAreaOnlyWhenAskedFor) {
   EXPECT_TRUE(copy.AllAlphaZero());
   ASSERT_TRUE(scaledPrinted);
   EXPECT_TRUE(ReadDib(scaledPrinted.Get()).AllAlphaZero());
+}
+
+TEST_F(PaintTest, SnapshotOfAControlWithoutItsWindowYetHasTheWindowsClientSize) {
+  // A memo's scroll bars exist only with its window; before it, its client size is an estimate.
+  auto* host = Create<TForm>(form);  // a form whose window is not made yet
+  auto* memo = Create<TMemo>(host);
+  memo->SetBounds(0, 0, 120, 90);
+  memo->SetScrollBars(ssBoth);
+  memo->SetParent(host);
+  ASSERT_FALSE(memo->HandleAllocated());
+  TOwnedBitmap first(kpl::CreateSnapshot(memo, false));
+  ASSERT_TRUE(memo->HandleAllocated());
+  TOwnedBitmap second(kpl::CreateSnapshot(memo, false));
+  ASSERT_TRUE(first);
+  ASSERT_TRUE(second);
+
+  RECT client{};
+  GetClientRect(memo->Handle(), &client);
+  ASSERT_LT(client.right, 116) << "the vertical scroll bar takes its width";
+  Expect32BitDib(first.Get(), client.right, client.bottom);
+  EXPECT_EQ(ReadDib(first.Get()).pixels, ReadDib(second.Get()).pixels);
+}
+
+TEST_F(PaintTest, EveryScaledSnapshotIsAFreshBitmap) {
+  auto* red = Place<TPlainControl>(form, 0, 0, 60, 40, clRed);
+  auto* blue = Place<TPlainControl>(form, 0, 0, 60, 40, clBlue);
+  const RECT client = red->ClientRect();
+  TOwnedBitmap first(kpl::CreateScaledSnapshot(red, client, 30, 20, false, false));
+  TOwnedBitmap second(kpl::CreateScaledSnapshot(blue, client, 30, 20, false, false));
+  ASSERT_TRUE(first);
+  ASSERT_TRUE(second);
+  EXPECT_NE(first.Get(), second.Get());
+  EXPECT_FALSE(SelectedSomewhere(first.Get()));
+  EXPECT_FALSE(SelectedSomewhere(second.Get()));
+  EXPECT_EQ(ReadDib(first.Get()).Rgb(15, 10), PixelOf(clRed)) << "the second snapshot left the first alone";
+  EXPECT_EQ(ReadDib(second.Get()).Rgb(15, 10), PixelOf(clBlue));
+}
+
+// Paints its colour, then takes a snapshot of another control in the middle of its own painting.
+class TSnapshottingPanel : public TCustomPanel {
+  VCL_CLASS(TSnapshottingPanel, TCustomPanel)
+public:
+  using TCustomPanel::TCustomPanel;
+  TWinControl* other = nullptr;
+  TOwnedBitmap otherSnapshot;
+
+protected:
+  void Paint() override {
+    Canvas()->Brush()->SetColor(Color());
+    Canvas()->FillRect(ClientRect());
+    if (other) otherSnapshot.Reset(kpl::CreateScaledSnapshot(other, other->ClientRect(), 20, 10, false, false));
+  }
+};
+
+TEST_F(PaintTest, APaintThatTakesASnapshotOfItsOwnSpoilsNeitherPicture) {
+  // Both through the kept source surface and through the painter's scratch surface.
+  kpl::PaintAtOriginClasses()->Add(L"TSnapshottingPanel");
+  kpl::PaintAtOriginClasses()->Add(L"TPlainControl");
+  auto* outer = Place<TSnapshottingPanel>(form, 0, 0, 60, 40, clYellow);
+  auto* inner = Place<TPlainControl>(form, 0, 50, 60, 40, clBlue);
+  outer->other = inner;
+  for (bool scaled : {false, true}) {
+    SCOPED_TRACE(scaled ? "CreateScaledSnapshot" : "CreateSnapshot");
+    TOwnedBitmap picture(scaled ? kpl::CreateScaledSnapshot(outer, outer->ClientRect(), 30, 20, false, false)
+                                : kpl::CreateSnapshot(outer, false));
+    ASSERT_TRUE(picture);
+    ASSERT_TRUE(outer->otherSnapshot);
+    const DibPixels outerCopy = ReadDib(picture.Get());
+    for (std::uint32_t pixel : outerCopy.pixels) ASSERT_EQ(pixel & 0x00FFFFFFu, PixelOf(clYellow));
+    const DibPixels innerCopy = ReadDib(outer->otherSnapshot.Get());
+    for (std::uint32_t pixel : innerCopy.pixels) ASSERT_EQ(pixel & 0x00FFFFFFu, PixelOf(clBlue));
+  }
 }
 
 class NoPrintWindowTest : public PaintTest {

@@ -1,0 +1,60 @@
+#pragma once
+// What crosses from the programs to the taskbar process: one WM_COPYDATA per call, its dwData
+// naming the operation, its bytes the arguments (Packet.h). The taskbar process answers with the
+// call's HRESULT as the message result.
+
+#include <windows.h>
+
+#include <cstdint>
+
+namespace emu {
+
+// The taskbar process's window, found by its class.
+inline constexpr wchar_t kTaskbarWindowClass[] = L"KplTaskbarEmulator";
+
+// A call that finds no taskbar process fails with this ("The service has not been started"),
+// one that the taskbar process does not answer in time with kTaskbarTimedOut.
+inline constexpr HRESULT kTaskbarNotRunning = HRESULT_FROM_WIN32(ERROR_SERVICE_NOT_ACTIVE);
+inline constexpr HRESULT kTaskbarTimedOut = HRESULT_FROM_WIN32(ERROR_TIMEOUT);
+
+// How long either side waits for the other before giving up.
+inline constexpr UINT kSendTimeoutMs = 5000;
+
+enum class TOp : std::uint32_t {
+  HrInit = 1,
+  AddTab,
+  DeleteTab,
+  ActivateTab,
+  SetActiveAlt,
+  MarkFullscreenWindow,
+  SetProgressValue,
+  SetProgressState,
+  RegisterTab,
+  UnregisterTab,
+  SetTabOrder,
+  SetTabActive,
+  ThumbBarAddButtons,
+  ThumbBarUpdateButtons,
+  ThumbBarSetImageList,
+  SetOverlayIcon,
+  SetThumbnailTooltip,
+  SetThumbnailClip,
+  SetTabProperties,
+  DwmSetWindowAttribute,
+  DwmSetIconicThumbnail,
+  DwmSetIconicLivePreviewBitmap,
+  DwmInvalidateIconicBitmaps,
+  // A control command as text; the answer comes back to the window in wParam as ControlReply.
+  Control,
+  ControlReply,
+};
+
+// The operation's name as the log writes it; null for a number that names none.
+const char* OpName(TOp op) noexcept;
+
+// Every packet of a call starts with the caller's process id.
+struct TCallHeader {
+  std::uint32_t processId;
+};
+
+}  // namespace emu

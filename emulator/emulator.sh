@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# The emulator's own Wine prefix and the commands that use it (nothing is built here):
+#   emulator.sh prefix              make the prefix on first use and install the emulator in it
+#   emulator.sh start [LOG]         start the taskbar process (LOG: its JSON-lines log)
+#   emulator.sh run PROGRAM [ARGS]  run a Windows program in the prefix
+#   emulator.sh ctl COMMAND...      send a control command, print the JSON answer
+#   emulator.sh stop                end the taskbar process and the prefix's Wine server
+# Needs DISPLAY. KPL_BUILD_DIR names the build folder (default build/), KPL_EMULATOR_PREFIX the
+# prefix (default <build>/emulator-prefix); the tests' own prefix is never touched.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${KPL_BUILD_DIR:-$root/build}
+bin=$build/emulator
+export WINEPREFIX=${KPL_EMULATOR_PREFIX:-$build/emulator-prefix}
+export WINEDEBUG=${WINEDEBUG:--all}
+# dwmapi: ours, which forwards the rest to Wine's own; no Mono or Gecko dialogs.
+export WINEDLLOVERRIDES="mscoree,mshtml=;dwmapi=n"
+wine=${KPL_WINE:-/usr/lib/wine/wine64}
+wineserver=${KPL_WINESERVER:-/usr/lib/wine/wineserver}
+wine_dlls=${KPL_WINE_DLLS:-/usr/lib/x86_64-linux-gnu/wine/x86_64-windows}
+system32=$WINEPREFIX/drive_c/windows/system32
+clsid='{56FDF344-FD6D-11D0-958A-006097C9A090}'
+
+make_prefix() {
+  mkdir -p "$WINEPREFIX"
+  (
+    flock 9
+    if [ ! -f "$WINEPREFIX/system.reg" ]; then
+      "$wine" wineboot --init >/dev/null 2>&1 || true
+      "$wineserver" -w || true
+    fi
+    # Wine's own fonts (Marlett draws the caption buttons), where Wine surely looks for them.
+    [ -d /usr/share/wine/fonts ] && cp -u /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
+    # Copied on every start, so a rebuilt emulator is the one that runs.
+    cp "$bin/dwmapi.dll" "$system32/dwmapi.dll"
+    cp "$bin/kplTaskbarList.dll" "$system32/kplTaskbarList.dll"
+    cp "$wine_dlls/dwmapi.dll" "$system32/dwmapi_wine.dll"
+    if [ ! -f "$WINEPREFIX/.kpl-emulator" ]; then
+      # No window manager: Wine draws the frames; the taskbar list class is ours.
+      cat > "$WINEPREFIX/kpl-emulator.reg" <<REG
+REGEDIT4
+
+[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]
+"Managed"="N"
+"Decorated"="N"
+
+[HKEY_CURRENT_USER\\Software\\Wine\\DllOverrides]
+"dwmapi"="native"
+
+[HKEY_CLASSES_ROOT\\CLSID\\$clsid\\InprocServer32]
+@="C:\\\\windows\\\\system32\\\\kplTaskbarList.dll"
+"ThreadingModel"="Apartment"
+REG
+      "$wine" regedit /S "$WINEPREFIX/kpl-emulator.reg" >/dev/null 2>&1
+      "$wineserver" -w || true
+      touch "$WINEPREFIX/.kpl-emulator"
+    fi
+  ) 9>"$WINEPREFIX.lock"
+}
+
+ctl() { "$wine" "$bin/kpltaskbarctl.exe" "$@"; }
+
+case ${1:-} in
+  prefix)
+    make_prefix ;;
+  start)
+    make_prefix
+    log=${2:-$build/emulator/taskbar.log}
+    "$wine" "$bin/kpltaskbar.exe" "Z:${log//\//\\}" >/dev/null 2>&1 &
+    for _ in $(seq 100); do
+      ctl state >/dev/null 2>&1 && exit 0
+      sleep 0.1
+    done
+    echo "The taskbar emulator did not start" >&2
+    exit 1 ;;
+  run)
+    shift
+    make_prefix
+    exec "$wine" "$@" ;;
+  ctl)
+    shift
+    ctl "$@" ;;
+  stop)
+    ctl quit >/dev/null 2>&1 || true
+    "$wineserver" -k 2>/dev/null || true ;;
+  *)
+    sed -n '2,9p' "$0" >&2
+    exit 2 ;;
+esac

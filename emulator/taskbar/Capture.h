@@ -1,0 +1,16 @@
+#pragma once
+// Pictures of other programs' windows, taken from the screen: the taskbar process cannot ask
+// another process to paint into its own device contexts.
+
+#include "Pixels.h"
+
+namespace emu {
+
+// The window that shows a window on the screen: itself, or, for a window of no size (the
+// hidden-but-visible application window of a form library), the frontmost visible window it owns.
+HWND PlaceOf(HWND window);
+
+// The window's rectangle as the screen shows it, opaque; empty for a window of no size.
+TPixels CaptureWindow(HWND window);
+
+}  // namespace emu

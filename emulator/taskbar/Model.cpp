@@ -1,0 +1,357 @@
+#include "Model.h"
+
+#include <algorithm>
+#include <cstring>
+#include <dwmapi.h>
+
+namespace emu {
+
+namespace {
+
+bool ValidProgressState(std::uint32_t state) {
+  return state == TBPF_NOPROGRESS || state == TBPF_INDETERMINATE || state == TBPF_NORMAL || state == TBPF_ERROR ||
+         state == TBPF_PAUSED;
+}
+
+TJsonObject ButtonJson(const TThumbButtonData& button) {
+  TJsonObject json;
+  json.Add("mask", button.mask).Add("id", button.id).Add("bitmap", button.bitmap);
+  json.Add("icon", PixelsSummary(button.icon)).Add("tip", button.tip).Add("flags", button.flags);
+  return json;
+}
+
+// Only the parts the mask names change; the id picks the button.
+void UpdateButton(TThumbButtonData& target, const TThumbButtonData& source) {
+  if (source.mask & THB_BITMAP) target.bitmap = source.bitmap;
+  if (source.mask & THB_ICON) target.icon = source.icon;
+  if (source.mask & THB_TOOLTIP) target.tip = source.tip;
+  if (source.mask & THB_FLAGS) target.flags = source.flags;
+  target.mask |= source.mask;
+}
+
+std::wstring OptionalString(TPacketReader& packet, bool& present) {
+  present = packet.Get<std::uint8_t>() != 0;
+  return packet.GetString();
+}
+
+}  // namespace
+
+TJsonObject PixelsSummary(const TPixels& pixels) {
+  TJsonObject json;
+  json.Add("width", pixels.width).Add("height", pixels.height);
+  return json;
+}
+
+const TWindowRecord* TModel::Find(HWND window) const {
+  const auto found = windows_.find(window);
+  return found == windows_.end() ? nullptr : &found->second;
+}
+
+const TTabGroup* TModel::GroupOf(HWND main) const {
+  const auto found = groups_.find(main);
+  return found == groups_.end() || found->second.tabs.empty() ? nullptr : &found->second;
+}
+
+HWND TModel::MainOf(HWND tab) const {
+  for (const auto& [main, group] : groups_)
+    if (std::find(group.tabs.begin(), group.tabs.end(), tab) != group.tabs.end()) return main;
+  return nullptr;
+}
+
+void TModel::RemoveTab(HWND tab) {
+  for (auto& [main, group] : groups_) {
+    std::erase(group.tabs, tab);
+    if (group.active == tab) group.active = nullptr;
+  }
+}
+
+void TModel::Prune() {
+  std::erase_if(windows_, [](const auto& entry) { return !IsWindow(entry.first); });
+  for (auto& [main, group] : groups_) std::erase_if(group.tabs, [](HWND tab) { return !IsWindow(tab); });
+  std::erase_if(groups_, [](const auto& entry) { return !IsWindow(entry.first); });
+  std::erase_if(added_, [](HWND window) { return !IsWindow(window); });
+  std::erase_if(deleted_, [](HWND window) { return !IsWindow(window); });
+}
+
+void TModel::ForgetTaskbarState(HWND window) {
+  const auto found = windows_.find(window);
+  if (found == windows_.end()) return;
+  TWindowRecord fresh;
+  const TWindowRecord& old = found->second;
+  fresh.forceIconic = old.forceIconic;
+  fresh.hasIconicBitmap = old.hasIconicBitmap;
+  fresh.disallowPeek = old.disallowPeek;
+  fresh.thumbnail = old.thumbnail;
+  fresh.livePreview = old.livePreview;
+  fresh.liveOffset = old.liveOffset;
+  found->second = std::move(fresh);
+}
+
+HRESULT TModel::Apply(TOp op, TPacketReader& packet, TJsonObject& log, TCallEffect& effect) {
+  effect.repaint = true;
+  switch (op) {
+    case TOp::HrInit:
+      return S_OK;
+    case TOp::AddTab:
+    case TOp::DeleteTab:
+    case TOp::ActivateTab:
+    case TOp::SetActiveAlt: {
+      const HWND window = packet.GetWindow();
+      log.AddWindow("window", window);
+      if (op == TOp::AddTab) {
+        added_.insert(window);
+        deleted_.erase(window);
+      } else if (op == TOp::DeleteTab) {
+        deleted_.insert(window);
+        added_.erase(window);
+      } else {
+        effect.activated = window;
+      }
+      return S_OK;
+    }
+    case TOp::MarkFullscreenWindow: {
+      const HWND window = packet.GetWindow();
+      const auto fullscreen = packet.Get<std::int32_t>();
+      log.AddWindow("window", window).Add("fullscreen", fullscreen != 0);
+      Record(window).fullscreen = fullscreen != 0;
+      return S_OK;
+    }
+    case TOp::SetProgressValue: {
+      const HWND window = packet.GetWindow();
+      const auto completed = packet.Get<std::uint64_t>();
+      const auto total = packet.Get<std::uint64_t>();
+      log.AddWindow("window", window).Add("completed", completed).Add("total", total);
+      TWindowRecord& record = Record(window);
+      record.completed = completed;
+      record.total = total;
+      // As the shell does: a value shows a normal bar unless an error or a pause is showing.
+      if (record.progressState == TBPF_NOPROGRESS || record.progressState == TBPF_INDETERMINATE)
+        record.progressState = TBPF_NORMAL;
+      return S_OK;
+    }
+    case TOp::SetProgressState: {
+      const HWND window = packet.GetWindow();
+      const auto state = packet.Get<std::uint32_t>();
+      log.AddWindow("window", window).Add("state", state);
+      if (!ValidProgressState(state)) return E_INVALIDARG;
+      TWindowRecord& record = Record(window);
+      record.progressState = state;
+      if (state == TBPF_NOPROGRESS) record.completed = record.total = 0;
+      return S_OK;
+    }
+    case TOp::ThumbBarAddButtons:
+    case TOp::ThumbBarUpdateButtons:
+    case TOp::ThumbBarSetImageList:
+      return ApplyButtons(op, packet, log);
+    case TOp::RegisterTab:
+    case TOp::UnregisterTab:
+    case TOp::SetTabOrder:
+    case TOp::SetTabActive:
+    case TOp::SetTabProperties:
+      return ApplyTab(op, packet, log);
+    case TOp::SetOverlayIcon: {
+      const HWND window = packet.GetWindow();
+      const auto handle = packet.Get<std::uint64_t>();
+      TPixels icon = packet.GetPixels();
+      bool hasDescription = false;
+      std::wstring description = OptionalString(packet, hasDescription);
+      log.AddWindow("window", window).Add("icon", handle).Add("pixels", PixelsSummary(icon));
+      if (hasDescription)
+        log.Add("description", description);
+      else
+        log.AddNull("description");
+      // A handle that is not an icon removes nothing and shows nothing: refused.
+      if (handle && icon.Empty()) return E_INVALIDARG;
+      TWindowRecord& record = Record(window);
+      record.hasOverlay = handle != 0;
+      record.overlay = std::move(icon);
+      record.overlayDescription = std::move(description);
+      return S_OK;
+    }
+    case TOp::SetThumbnailTooltip: {
+      const HWND window = packet.GetWindow();
+      bool present = false;
+      std::wstring tip = OptionalString(packet, present);
+      log.AddWindow("window", window);
+      if (present)
+        log.Add("tip", tip);
+      else
+        log.AddNull("tip");
+      Record(window).tooltip = std::move(tip);
+      return S_OK;
+    }
+    case TOp::SetThumbnailClip: {
+      const HWND window = packet.GetWindow();
+      const bool present = packet.Get<std::uint8_t>() != 0;
+      const RECT clip = packet.Get<RECT>();
+      log.AddWindow("window", window);
+      if (present) {
+        log.Add("clip", RectJson(clip));
+      } else {
+        log.AddNull("clip");
+      }
+      TWindowRecord& record = Record(window);
+      record.hasClip = present;
+      record.clip = clip;
+      return S_OK;
+    }
+    case TOp::DwmSetWindowAttribute:
+    case TOp::DwmSetIconicThumbnail:
+    case TOp::DwmSetIconicLivePreviewBitmap:
+    case TOp::DwmInvalidateIconicBitmaps:
+      return ApplyDwm(op, packet, log, effect);
+    case TOp::Control:
+    case TOp::ControlReply:
+      break;
+  }
+  return E_INVALIDARG;
+}
+
+HRESULT TModel::ApplyButtons(TOp op, TPacketReader& packet, TJsonObject& log) {
+  const HWND window = packet.GetWindow();
+  log.AddWindow("window", window);
+  if (op == TOp::ThumbBarSetImageList) {
+    const auto handle = packet.Get<std::uint64_t>();
+    const auto count = packet.Get<std::uint32_t>();
+    std::vector<TPixels> images;
+    for (std::uint32_t i = 0; i < count; ++i) images.push_back(packet.GetPixels());
+    log.Add("imageList", handle).Add("count", count);
+    Record(window).images = std::move(images);
+    return S_OK;
+  }
+
+  const auto count = packet.Get<std::uint32_t>();
+  const bool readable = packet.Get<std::uint8_t>() != 0;
+  log.Add("count", count);
+  if (!readable) {
+    log.AddNull("buttons");
+    return E_INVALIDARG;
+  }
+  std::vector<TThumbButtonData> buttons;
+  TJsonArray json;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    buttons.push_back(GetThumbButton(packet));
+    json.Add(ButtonJson(buttons.back()));
+  }
+  log.Add("buttons", json);
+
+  TWindowRecord& record = Record(window);
+  if (op == TOp::ThumbBarAddButtons) {
+    // The shell keeps one toolbar per window; a later add replaces it and is counted, so a test
+    // can tell a toolbar added once from one added again.
+    record.toolbar = std::move(buttons);
+    record.toolbarAdded = true;
+    ++record.toolbarAdds;
+    return S_OK;
+  }
+  for (const TThumbButtonData& update : buttons) {
+    auto target = std::find_if(record.toolbar.begin(), record.toolbar.end(),
+                               [&](const TThumbButtonData& button) { return button.id == update.id; });
+    if (target != record.toolbar.end()) UpdateButton(*target, update);
+  }
+  return S_OK;
+}
+
+HRESULT TModel::ApplyTab(TOp op, TPacketReader& packet, TJsonObject& log) {
+  const HWND tab = packet.GetWindow();
+  log.AddWindow("tab", tab);
+  switch (op) {
+    case TOp::RegisterTab: {
+      const HWND main = packet.GetWindow();
+      log.AddWindow("main", main);
+      if (!IsWindow(tab) || !IsWindow(main)) return E_INVALIDARG;
+      RemoveTab(tab);
+      groups_[main].tabs.push_back(tab);
+      return S_OK;
+    }
+    case TOp::UnregisterTab: {
+      if (!MainOf(tab)) return E_INVALIDARG;
+      RemoveTab(tab);
+      return S_OK;
+    }
+    case TOp::SetTabOrder: {
+      const HWND before = packet.GetWindow();
+      log.AddWindow("insertBefore", before);
+      const HWND main = MainOf(tab);
+      if (!main || (before && MainOf(before) != main)) return E_INVALIDARG;
+      std::vector<HWND>& tabs = groups_[main].tabs;
+      std::erase(tabs, tab);
+      tabs.insert(before ? std::find(tabs.begin(), tabs.end(), before) : tabs.end(), tab);
+      return S_OK;
+    }
+    case TOp::SetTabActive: {
+      const HWND main = packet.GetWindow();
+      const auto reserved = packet.Get<std::uint32_t>();
+      log.AddWindow("main", main).Add("reserved", reserved);
+      if (tab && MainOf(tab) != main) return E_INVALIDARG;
+      groups_[main].active = tab;
+      return S_OK;
+    }
+    default: {
+      const auto flags = packet.Get<std::uint32_t>();
+      log.Add("flags", flags);
+      Record(tab).tabProperties = flags;
+      return S_OK;
+    }
+  }
+}
+
+HRESULT TModel::ApplyDwm(TOp op, TPacketReader& packet, TJsonObject& log, TCallEffect& effect) {
+  const HWND window = packet.GetWindow();
+  log.AddWindow("window", window);
+  switch (op) {
+    case TOp::DwmSetWindowAttribute: {
+      const auto attribute = packet.Get<std::uint32_t>();
+      const std::vector<std::uint8_t> value = packet.GetBytes();
+      log.Add("attribute", attribute).Add("size", static_cast<std::uint32_t>(value.size()));
+      bool* flag = nullptr;
+      TWindowRecord& record = Record(window);
+      if (attribute == DWMWA_FORCE_ICONIC_REPRESENTATION) flag = &record.forceIconic;
+      if (attribute == DWMWA_HAS_ICONIC_BITMAP) flag = &record.hasIconicBitmap;
+      if (attribute == DWMWA_DISALLOW_PEEK) flag = &record.disallowPeek;
+      if (value.size() == sizeof(BOOL)) {
+        BOOL number;
+        std::memcpy(&number, value.data(), sizeof number);
+        log.Add("value", static_cast<std::int64_t>(number));
+        if (flag) *flag = number != 0;
+      }
+      // The BOOL attributes take exactly a BOOL.
+      return flag && value.size() != sizeof(BOOL) ? E_INVALIDARG : S_OK;
+    }
+    case TOp::DwmSetIconicThumbnail:
+    case TOp::DwmSetIconicLivePreviewBitmap: {
+      const auto handle = packet.Get<std::uint64_t>();
+      log.Add("bitmap", handle);
+      bool hasOffset = false;
+      POINT offset{};
+      if (op == TOp::DwmSetIconicLivePreviewBitmap) {
+        hasOffset = packet.Get<std::uint8_t>() != 0;
+        offset = packet.Get<POINT>();
+        if (hasOffset) {
+          TJsonObject point;
+          point.Add("x", static_cast<int>(offset.x)).Add("y", static_cast<int>(offset.y));
+          log.Add("offset", point);
+        } else {
+          log.AddNull("offset");
+        }
+      }
+      const auto flags = packet.Get<std::uint32_t>();
+      TPixels pixels = packet.GetPixels();
+      log.Add("flags", flags).Add("pixels", PixelsSummary(pixels));
+      if (pixels.Empty()) return E_INVALIDARG;
+      TWindowRecord& record = Record(window);
+      if (op == TOp::DwmSetIconicThumbnail) {
+        record.thumbnail = std::move(pixels);
+      } else {
+        record.livePreview = std::move(pixels);
+        record.liveOffset = offset;
+      }
+      return S_OK;
+    }
+    default:
+      effect.invalidated = window;
+      return S_OK;
+  }
+}
+
+}  // namespace emu

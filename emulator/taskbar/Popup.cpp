@@ -1,0 +1,169 @@
+// The thumbnail popup and what can be done in it: thumbnails asked for or pictured, the live
+// preview, activation and closing, the toolbar's clicks, the button's menu.
+
+#include "Taskbar.h"
+
+#include "Capture.h"
+
+#include <algorithm>
+
+namespace emu {
+
+std::vector<const TThumbButtonData*> TTaskbar::VisibleToolbar() const {
+  std::vector<const TThumbButtonData*> visible;
+  // A toolbar sits under a window's own thumbnail, not under tab thumbnails.
+  if (!popupState_.button || popupState_.thumbnails.size() != 1 || popupState_.thumbnails[0].isTab) return visible;
+  const TWindowRecord* record = model_.Find(popupState_.stateWindow);
+  if (!record) return visible;
+  for (const TThumbButtonData& button : record->toolbar)
+    if (!(button.mask & THB_FLAGS) || !(button.flags & THBF_HIDDEN)) visible.push_back(&button);
+  return visible;
+}
+
+const TThumbButtonData* TTaskbar::TooltipButton() const {
+  const std::vector<const TThumbButtonData*> toolbar = VisibleToolbar();
+  const int index = popupState_.toolbarHover;
+  if (index < 0 || static_cast<std::size_t>(index) >= toolbar.size()) return nullptr;
+  const TThumbButtonData* button = toolbar[static_cast<std::size_t>(index)];
+  return (button->mask & THB_TOOLTIP) && !button->tip.empty() ? button : nullptr;
+}
+
+void TTaskbar::OpenPopup(HWND button) {
+  ClosePopup();
+  const TButton* found = FindButton(button);
+  if (!found) return;
+  popupState_.button = button;
+  popupState_.stateWindow = StateWindowOf(button);
+  if (const TTabGroup* group = TabsOf(button)) {
+    for (HWND tab : group->tabs) {
+      wchar_t title[256] = L"";
+      GetWindowTextW(tab, title, ARRAYSIZE(title));
+      popupState_.thumbnails.push_back({tab, true, title, {}});
+    }
+  } else {
+    popupState_.thumbnails.push_back({popupState_.stateWindow, false, found->title, {}});
+  }
+  const TPopupLayout layout = PopupLayoutNow();
+  const TStripLayout strip = StripLayoutNow();
+  const auto index = static_cast<std::size_t>(found - buttons_.data());
+  POINT origin{strip.buttons[index].button.left, 0};
+  ClientToScreen(Strip(), &origin);
+  const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+  const int width = layout.size.cx + 2;
+  const int left = std::max(0, std::min(static_cast<int>(origin.x), screenWidth - width));
+  SetWindowPos(Popup(), HWND_TOPMOST, left, origin.y - layout.size.cy - 2 - 4, width, layout.size.cy + 2,
+               SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  for (std::size_t i = 0; i < popupState_.thumbnails.size(); ++i) RequestThumbnail(popupState_.thumbnails[i].window);
+  Repaint();
+}
+
+void TTaskbar::ClosePopup() {
+  ShowWindow(Peek(), SW_HIDE);
+  ShowWindow(Popup(), SW_HIDE);
+  popupState_ = {};
+}
+
+void TTaskbar::RequestThumbnail(HWND window) {
+  const TWindowRecord* record = model_.Find(window);
+  if (record && record->forceIconic && record->hasIconicBitmap)
+    Send(window, WM_DWMSENDICONICTHUMBNAIL, 0, MAKELPARAM(kThumbnailHeight, kThumbnailWidth),
+         "WM_DWMSENDICONICTHUMBNAIL");
+  // The popup may have closed or changed while the program answered: look the thumbnail up again.
+  for (TThumbnail& thumbnail : popupState_.thumbnails) {
+    if (thumbnail.window != window) continue;
+    record = model_.Find(window);
+    if (record && record->forceIconic && record->hasIconicBitmap)
+      thumbnail.picture = record->thumbnail;
+    else
+      thumbnail.picture = CaptureWindow(PlaceOf(window));
+  }
+  Repaint();
+}
+
+void TTaskbar::RefreshThumbnail(HWND window) {
+  const bool shown = std::any_of(popupState_.thumbnails.begin(), popupState_.thumbnails.end(),
+                                 [&](const TThumbnail& thumbnail) { return thumbnail.window == window; });
+  if (shown) RequestThumbnail(window);
+}
+
+void TTaskbar::Hover(int index) {
+  popupState_.hover = index;
+  ShowWindow(Peek(), SW_HIDE);
+  Repaint();
+  if (index < 0 || static_cast<std::size_t>(index) >= popupState_.thumbnails.size()) return;
+  const HWND window = popupState_.thumbnails[static_cast<std::size_t>(index)].window;
+  const TWindowRecord* record = model_.Find(window);
+  if (record && record->disallowPeek) return;
+  if (!record || !record->forceIconic || !record->hasIconicBitmap) return;
+  Send(window, WM_DWMSENDICONICLIVEPREVIEWBITMAP, 0, 0, "WM_DWMSENDICONICLIVEPREVIEWBITMAP");
+  record = model_.Find(window);
+  if (popupState_.hover != index || !record || record->livePreview.Empty()) return;
+  POINT origin{0, 0};
+  ClientToScreen(PlaceOf(model_.MainOf(window) ? model_.MainOf(window) : window), &origin);
+  SetWindowPos(Peek(), Popup(), origin.x + record->liveOffset.x, origin.y + record->liveOffset.y,
+               record->livePreview.width, record->livePreview.height, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  InvalidateRect(Peek(), nullptr, FALSE);
+}
+
+void TTaskbar::ActivateThumbnail(int index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= popupState_.thumbnails.size()) return;
+  const TThumbnail thumbnail = popupState_.thumbnails[static_cast<std::size_t>(index)];
+  ClosePopup();
+  if (thumbnail.isTab) {
+    Send(thumbnail.window, WM_ACTIVATE, WA_ACTIVE, 0, "WM_ACTIVATE");
+    return;
+  }
+  const HWND place = PlaceOf(thumbnail.window);
+  TJsonObject entry;
+  entry.Add("kind", "activated").AddWindow("window", thumbnail.window);
+  log_.Write(std::move(entry));
+  if (IsIconic(thumbnail.window)) ShowWindowAsync(thumbnail.window, SW_RESTORE);
+  SetForegroundWindow(place);
+}
+
+void TTaskbar::CloseThumbnail(int index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= popupState_.thumbnails.size()) return;
+  const TThumbnail thumbnail = popupState_.thumbnails[static_cast<std::size_t>(index)];
+  ClosePopup();
+  if (thumbnail.isTab)
+    Send(thumbnail.window, WM_CLOSE, 0, 0, "WM_CLOSE");
+  else
+    Send(thumbnail.window, WM_SYSCOMMAND, SC_CLOSE, 0, "WM_SYSCOMMAND");
+}
+
+std::string TTaskbar::ClickToolbarButton(HWND window, std::uint32_t id) {
+  const TWindowRecord* record = model_.Find(window);
+  if (!record) return "no toolbar";
+  const auto found = std::find_if(record->toolbar.begin(), record->toolbar.end(),
+                                  [&](const TThumbButtonData& button) { return button.id == id; });
+  if (found == record->toolbar.end()) return "no such button";
+  const std::uint32_t flags = (found->mask & THB_FLAGS) ? found->flags : 0;
+  if (flags & THBF_HIDDEN) return "hidden";
+  if (flags & THBF_DISABLED) return "disabled";
+  if (flags & THBF_NONINTERACTIVE) return "not interactive";
+  if (flags & THBF_DISMISSONCLICK) ClosePopup();
+  Send(window, WM_COMMAND, MAKEWPARAM(id, THBN_CLICKED), 0, "WM_COMMAND");
+  return {};
+}
+
+std::string TTaskbar::SystemCommand(HWND button, WPARAM command) {
+  if (!FindButton(button)) return "no such button";
+  HWND target = button;
+  if (const TTabGroup* group = TabsOf(button)) target = group->active ? group->active : group->tabs.front();
+  ClosePopup();
+  Send(target, WM_SYSCOMMAND, command, 0, "WM_SYSCOMMAND");
+  return {};
+}
+
+void TTaskbar::ShowMenu(HWND button, POINT at) {
+  TMenuHandle menu(CreatePopupMenu());
+  AppendMenuW(menu.get(), MF_STRING, SC_RESTORE, L"Restore");
+  AppendMenuW(menu.get(), MF_STRING, SC_MINIMIZE, L"Minimize");
+  AppendMenuW(menu.get(), MF_SEPARATOR, 0, nullptr);
+  AppendMenuW(menu.get(), MF_STRING, SC_CLOSE, L"Close window");
+  const auto command = static_cast<WPARAM>(
+      TrackPopupMenu(menu.get(), TPM_RETURNCMD | TPM_BOTTOMALIGN | TPM_NONOTIFY, at.x, at.y, 0, Strip(), nullptr));
+  if (command) SystemCommand(button, command);
+}
+
+}  // namespace emu

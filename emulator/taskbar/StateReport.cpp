@@ -1,0 +1,117 @@
+// The state report: what the taskbar shows, as JSON, for the control interface.
+
+#include "Taskbar.h"
+
+namespace emu {
+
+namespace {
+
+const char* ProgressName(std::uint32_t state) {
+  switch (state) {
+    case TBPF_INDETERMINATE: return "indeterminate";
+    case TBPF_NORMAL: return "normal";
+    case TBPF_ERROR: return "error";
+    case TBPF_PAUSED: return "paused";
+    default: return "none";
+  }
+}
+
+TJsonObject DwmJson(const TWindowRecord* record) {
+  TJsonObject json;
+  json.Add("forceIconic", record && record->forceIconic).Add("hasIconicBitmap", record && record->hasIconicBitmap);
+  json.Add("disallowPeek", record && record->disallowPeek);
+  json.Add("thumbnail", PixelsSummary(record ? record->thumbnail : TPixels{}));
+  json.Add("livePreview", PixelsSummary(record ? record->livePreview : TPixels{}));
+  return json;
+}
+
+}  // namespace
+
+std::string TTaskbar::StateJson() const {
+  const TStripLayout layout = StripLayoutNow();
+  RECT stripRect{};
+  GetWindowRect(Strip(), &stripRect);
+  TJsonArray buttons;
+  for (std::size_t i = 0; i < buttons_.size(); ++i) {
+    const TButton& button = buttons_[i];
+    const HWND stateWindow = StateWindowOf(button.window);
+    const TWindowRecord* record = model_.Find(stateWindow);
+    TJsonObject json;
+    json.AddWindow("window", button.window).Add("title", button.title).Add("pid", static_cast<std::uint32_t>(button.processId));
+    json.AddWindow("stateWindow", stateWindow);
+    TJsonObject progress;
+    progress.Add("state", ProgressName(record ? record->progressState : 0));
+    progress.Add("completed", record ? record->completed : 0).Add("total", record ? record->total : 0);
+    json.Add("progress", progress);
+    if (record && record->hasOverlay) {
+      TJsonObject overlay = PixelsSummary(record->overlay);
+      overlay.Add("description", record->overlayDescription);
+      json.Add("overlay", overlay);
+    } else {
+      json.AddNull("overlay");
+    }
+    TJsonArray toolbarButtons;
+    if (record)
+      for (const TThumbButtonData& item : record->toolbar) {
+        TJsonObject entry;
+        entry.Add("id", item.id).Add("mask", item.mask).Add("flags", item.flags).Add("tip", item.tip);
+        entry.Add("bitmap", item.bitmap).Add("icon", !item.icon.Empty());
+        toolbarButtons.Add(entry);
+      }
+    TJsonObject toolbar;
+    toolbar.Add("adds", record ? record->toolbarAdds : 0);
+    toolbar.Add("images", static_cast<std::uint32_t>(record ? record->images.size() : 0));
+    toolbar.Add("buttons", toolbarButtons);
+    json.Add("toolbar", toolbar);
+    TJsonArray tabs;
+    if (const TTabGroup* group = model_.GroupOf(stateWindow))
+      for (HWND tab : group->tabs) {
+        wchar_t title[256] = L"";
+        GetWindowTextW(tab, title, ARRAYSIZE(title));
+        TJsonObject entry;
+        entry.AddWindow("window", tab).Add("title", std::wstring(title)).Add("active", group->active == tab);
+        entry.Add("dwm", DwmJson(model_.Find(tab)));
+        tabs.Add(entry);
+      }
+    json.Add("tabs", tabs);
+    json.Add("tooltip", record ? record->tooltip : std::wstring());
+    json.Add("dwm", DwmJson(record));
+    const TButtonLayout& place = layout.buttons[i];
+    json.Add("rect", RectJson(place.button)).Add("iconRect", RectJson(place.icon)).Add("overlayRect", RectJson(place.overlay));
+    buttons.Add(json);
+  }
+
+  TJsonObject popup;
+  popup.Add("open", popupState_.button != nullptr).AddWindow("button", popupState_.button);
+  popup.Add("hover", popupState_.hover);
+  TJsonArray thumbnails;
+  const TPopupLayout popupLayout = PopupLayoutNow();
+  for (std::size_t i = 0; i < popupState_.thumbnails.size(); ++i) {
+    const TThumbnail& thumbnail = popupState_.thumbnails[i];
+    TJsonObject entry;
+    entry.AddWindow("window", thumbnail.window).Add("tab", thumbnail.isTab).Add("title", thumbnail.title);
+    entry.Add("picture", PixelsSummary(thumbnail.picture));
+    entry.Add("pictureRect", RectJson(FitPicture(popupLayout.thumbnails[i].picture, thumbnail.picture.width,
+                                                  thumbnail.picture.height)));
+    thumbnails.Add(entry);
+  }
+  popup.Add("thumbnails", thumbnails);
+  TJsonArray toolbarRects;
+  for (const RECT& rect : popupLayout.toolbar) toolbarRects.Add(RectJson(rect));
+  popup.Add("toolbarRects", toolbarRects);
+  popup.Add("peekVisible", IsWindowVisible(Peek()) != FALSE);
+  if (const TThumbButtonData* tipped = TooltipButton()) {
+    TJsonObject tooltip;
+    tooltip.Add("text", tipped->tip).Add("rect", RectJson(TooltipRect(popupLayout)));
+    popup.Add("tooltip", tooltip);
+  } else {
+    popup.AddNull("tooltip");
+  }
+
+  TJsonObject state;
+  state.Add("ok", true).AddWindow("strip", Strip()).Add("stripRect", RectJson(stripRect));
+  state.Add("buttons", buttons).Add("popup", popup);
+  return state.Text();
+}
+
+}  // namespace emu

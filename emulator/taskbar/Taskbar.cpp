@@ -1,0 +1,264 @@
+#include "Taskbar.h"
+
+#include "Channel.h"
+
+#include <algorithm>
+
+namespace emu {
+
+namespace {
+
+constexpr wchar_t kPopupClass[] = L"KplTaskbarEmulatorPopup";
+constexpr wchar_t kPeekClass[] = L"KplTaskbarEmulatorPeek";
+constexpr UINT_PTR kScanTimer = 1;
+constexpr UINT_PTR kMarqueeTimer = 2;
+constexpr UINT kScanIntervalMs = 250;
+constexpr UINT kMarqueeIntervalMs = 80;
+// Posted to the strip when a window's iconic bitmaps were invalidated while its popup is open:
+// asked again once the invalidating call has returned.
+constexpr UINT kRefreshThumbnailMessage = WM_APP + 1;
+
+}  // namespace
+
+TTaskbar::TTaskbar(const std::wstring& logPath)
+    : log_(logPath), buttonCreatedMessage_(RegisterWindowMessageW(L"TaskbarButtonCreated")) {}
+
+bool TTaskbar::Create() {
+  const HINSTANCE instance = GetModuleHandleW(nullptr);
+  for (const wchar_t* name : {kTaskbarWindowClass, kPopupClass, kPeekClass}) {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = &TTaskbar::WindowProc;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.lpszClassName = name;
+    if (!RegisterClassExW(&windowClass)) return false;
+  }
+  const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+  const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+  const DWORD exStyle = WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE;
+  strip_.reset(CreateWindowExW(exStyle, kTaskbarWindowClass, L"Taskbar emulator", WS_POPUP, 0,
+                           screenHeight - kStripHeight, screenWidth, kStripHeight, nullptr, nullptr, instance, this));
+  popup_.reset(CreateWindowExW(exStyle, kPopupClass, L"", WS_POPUP | WS_BORDER, 0, 0, 1, 1, Strip(), nullptr, instance,
+                               this));
+  peek_.reset(CreateWindowExW(exStyle, kPeekClass, L"", WS_POPUP, 0, 0, 1, 1, Strip(), nullptr, instance, this));
+  if (!Strip() || !Popup() || !Peek()) return false;
+  ShowWindow(Strip(), SW_SHOWNOACTIVATE);
+  SetTimer(Strip(), kScanTimer, kScanIntervalMs, nullptr);
+  SetTimer(Strip(), kMarqueeTimer, kMarqueeIntervalMs, nullptr);
+  TJsonObject started;
+  started.Add("kind", "started").AddWindow("window", Strip()).Add("pid", static_cast<std::uint32_t>(GetCurrentProcessId()));
+  log_.Write(started);
+  // Windows already there get their buttons, and their messages, at once.
+  Scan();
+  return true;
+}
+
+int TTaskbar::Run() {
+  MSG message;
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  return static_cast<int>(message.wParam);
+}
+
+LRESULT CALLBACK TTaskbar::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+  }
+  auto* taskbar = reinterpret_cast<TTaskbar*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (!taskbar) return DefWindowProcW(window, message, wParam, lParam);
+  // No C++ exception crosses into the system: a call that could not be handled fails.
+  try {
+    return taskbar->Dispatch(window, message, wParam, lParam);
+  } catch (...) {
+    return message == WM_COPYDATA ? E_UNEXPECTED : 0;
+  }
+}
+
+LRESULT TTaskbar::Dispatch(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_PAINT) {
+    PAINTSTRUCT paint;
+    const HDC dc = BeginPaint(window, &paint);
+    if (window == Strip()) PaintStrip(dc);
+    if (window == Popup()) PaintPopup(dc);
+    if (window == Peek()) PaintPeek(dc);
+    EndPaint(window, &paint);
+    return 0;
+  }
+  if (message == WM_MOUSEACTIVATE) return MA_NOACTIVATE;
+  if (window == Strip()) return StripMessage(message, wParam, lParam);
+  if (window == Popup()) return PopupMessage(message, wParam, lParam);
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+LRESULT TTaskbar::StripMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_COPYDATA:
+      return ReceiveCopyData(reinterpret_cast<HWND>(wParam), *reinterpret_cast<const COPYDATASTRUCT*>(lParam));
+    case WM_TIMER:
+      if (wParam == kScanTimer) {
+        Scan();
+        if (popupState_.openedByMouse && !MouseOver(Strip()) && !MouseOver(Popup())) ClosePopup();
+      }
+      if (wParam == kMarqueeTimer) {
+        ++marqueePhase_;
+        const bool moving = std::any_of(buttons_.begin(), buttons_.end(), [&](const TButton& button) {
+          const TWindowRecord* record = model_.Find(StateWindowOf(button.window));
+          return record && record->progressState == TBPF_INDETERMINATE;
+        });
+        if (moving) InvalidateRect(Strip(), nullptr, FALSE);
+      }
+      return 0;
+    case kRefreshThumbnailMessage:
+      RefreshThumbnail(reinterpret_cast<HWND>(wParam));
+      return 0;
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP: {
+      const POINT point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+      std::vector<RECT> rects;
+      for (const TButtonLayout& button : StripLayoutNow().buttons) rects.push_back(button.button);
+      const int index = HitTest(rects, point);
+      if (message == WM_MOUSEMOVE) {
+        // Hovering a button opens its popup, as a click does.
+        if (index >= 0 && popupState_.button != buttons_[static_cast<std::size_t>(index)].window) {
+          OpenPopup(buttons_[static_cast<std::size_t>(index)].window);
+          popupState_.openedByMouse = true;
+        }
+      } else if (index < 0) {
+        ClosePopup();
+      } else if (message == WM_LBUTTONUP) {
+        OpenPopup(buttons_[static_cast<std::size_t>(index)].window);
+      } else {
+        POINT screen = point;
+        ClientToScreen(Strip(), &screen);
+        ShowMenu(buttons_[static_cast<std::size_t>(index)].window, screen);
+      }
+      return 0;
+    }
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
+    default:
+      return DefWindowProcW(Strip(), message, wParam, lParam);
+  }
+}
+
+LRESULT TTaskbar::PopupMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  const POINT point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+  const TPopupLayout layout = PopupLayoutNow();
+  std::vector<RECT> pictures;
+  std::vector<RECT> closes;
+  for (const TThumbnailLayout& cell : layout.thumbnails) {
+    pictures.push_back(cell.cell);
+    closes.push_back(cell.close);
+  }
+  switch (message) {
+    case WM_MOUSEMOVE: {
+      const int index = HitTest(pictures, point);
+      if (index != popupState_.hover) Hover(index);
+      const int tool = HitTest(layout.toolbar, point);
+      if (tool != popupState_.toolbarHover) {
+        popupState_.toolbarHover = tool;
+        Repaint();
+      }
+      TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, Popup(), 0};
+      TrackMouseEvent(&track);
+      return 0;
+    }
+    case WM_MOUSELEAVE:
+      Hover(-1);
+      return 0;
+    case WM_LBUTTONUP: {
+      const int button = HitTest(layout.toolbar, point);
+      if (button >= 0) {
+        const std::vector<const TThumbButtonData*> toolbar = VisibleToolbar();
+        ClickToolbarButton(popupState_.stateWindow, toolbar[static_cast<std::size_t>(button)]->id);
+      } else if (const int close = HitTest(closes, point); close >= 0) {
+        CloseThumbnail(close);
+      } else if (const int picture = HitTest(pictures, point); picture >= 0) {
+        ActivateThumbnail(picture);
+      }
+      return 0;
+    }
+    default:
+      return DefWindowProcW(Popup(), message, wParam, lParam);
+  }
+}
+
+LRESULT TTaskbar::ReceiveCopyData(HWND sender, const COPYDATASTRUCT& data) {
+  const auto op = static_cast<TOp>(data.dwData);
+  TPacketReader packet(data.lpData, data.cbData);
+  if (op == TOp::Control) {
+    try {
+      const std::wstring line = packet.GetString();
+      ReplyTo(sender, Command(line));
+      return S_OK;
+    } catch (const TBadPacket&) {
+      return E_INVALIDARG;
+    }
+  }
+
+  TJsonObject entry;
+  const char* name = OpName(op);
+  entry.Add("kind", "call").Add("op", name ? name : "unknown");
+  TCallEffect effect;
+  HRESULT result = E_INVALIDARG;
+  try {
+    entry.Add("pid", packet.Get<TCallHeader>().processId);
+    result = model_.Apply(op, packet, entry, effect);
+    if (!packet.AtEnd()) result = E_INVALIDARG;
+  } catch (const TBadPacket&) {
+    entry.Add("malformed", true);
+  }
+  entry.Add("result", static_cast<std::int64_t>(result));
+  log_.Write(std::move(entry));
+
+  if (effect.invalidated) PostMessageW(Strip(), kRefreshThumbnailMessage, reinterpret_cast<WPARAM>(effect.invalidated), 0);
+  if (effect.repaint) Repaint();
+  return result;
+}
+
+void TTaskbar::ReplyTo(HWND client, const std::string& text) {
+  TPacketWriter reply;
+  reply.PutBytes(text.data(), static_cast<std::uint32_t>(text.size()));
+  LRESULT ignored = 0;
+  if (client) SendCopyData(client, Strip(), TOp::ControlReply, reply.Bytes(), ignored);
+}
+
+LRESULT TTaskbar::Send(HWND to, UINT message, WPARAM wParam, LPARAM lParam, const char* name) {
+  // Logged before it goes: the calls the program makes while handling it come after it.
+  TJsonObject entry;
+  entry.Add("kind", "sent").Add("message", name).AddWindow("window", to);
+  entry.Add("wParam", static_cast<std::uint64_t>(wParam)).Add("lParam", static_cast<std::int64_t>(lParam));
+  log_.Write(std::move(entry));
+  DWORD_PTR result = 0;
+  if (!SendMessageTimeoutW(to, message, wParam, lParam, SMTO_ABORTIFHUNG, kSendTimeoutMs, &result)) {
+    TJsonObject failure;
+    failure.Add("kind", "unanswered").Add("message", name).AddWindow("window", to);
+    log_.Write(std::move(failure));
+  }
+  return static_cast<LRESULT>(result);
+}
+
+bool TTaskbar::MouseOver(HWND window) const {
+  POINT cursor{};
+  RECT rect{};
+  return GetCursorPos(&cursor) && IsWindowVisible(window) && GetWindowRect(window, &rect) && PtInRect(&rect, cursor);
+}
+
+void TTaskbar::Repaint() {
+  InvalidateRect(Strip(), nullptr, FALSE);
+  if (popupState_.button) InvalidateRect(Popup(), nullptr, FALSE);
+}
+
+TStripLayout TTaskbar::StripLayoutNow() const { return LayoutStrip(buttons_.size()); }
+
+TPopupLayout TTaskbar::PopupLayoutNow() const {
+  return LayoutPopup(popupState_.thumbnails.size(), VisibleToolbar().size());
+}
+
+}  // namespace emu

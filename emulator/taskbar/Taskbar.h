@@ -1,0 +1,116 @@
+#pragma once
+// The taskbar process: a strip along the bottom of the screen with a button per window the
+// Windows 7 taskbar would show, the thumbnail popup of one button, and the live preview. It
+// takes the forwarded calls, sends the shell's messages to the programs (each logged, each
+// with a time limit so a hung program cannot hang the taskbar) and answers control commands.
+
+#include "Layout.h"
+#include "Log.h"
+#include "Model.h"
+
+#include <string>
+#include <vector>
+
+namespace emu {
+
+struct TButton {
+  HWND window = nullptr;
+  std::wstring title;
+  DWORD processId = 0;
+  TPixels icon;
+};
+
+// One thumbnail of the open popup: a window, or a tab of one.
+struct TThumbnail {
+  HWND window = nullptr;
+  bool isTab = false;
+  std::wstring title;
+  TPixels picture;  // the iconic bitmap or the window's own picture
+};
+
+struct TPopup {
+  HWND button = nullptr;       // the button's window; null while closed
+  HWND stateWindow = nullptr;  // the window whose toolbar the popup shows
+  std::vector<TThumbnail> thumbnails;
+  int hover = -1;
+  int toolbarHover = -1;   // the visible toolbar button whose tooltip shows
+  bool openedByMouse = false;  // closes when the mouse leaves; one opened by a command stays
+};
+
+class TTaskbar {
+public:
+  explicit TTaskbar(const std::wstring& logPath);
+  TTaskbar(const TTaskbar&) = delete;
+  TTaskbar& operator=(const TTaskbar&) = delete;
+
+  bool Create();
+  int Run();
+
+  // Control and reporting (Commands.cpp).
+  std::string Command(const std::wstring& line);
+  std::string StateJson() const;
+
+  // Drawing (Painting.cpp), also used to read the drawing back without a screen.
+  void PaintStrip(HDC dc) const;
+  void PaintPopup(HDC dc) const;
+  void PaintPeek(HDC dc) const;
+
+private:
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT Dispatch(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT StripMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT PopupMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT ReceiveCopyData(HWND sender, const COPYDATASTRUCT& data);
+  void ReplyTo(HWND client, const std::string& text);
+
+  // Window scan: buttons appear and go; a new button gets "TaskbarButtonCreated".
+  void Scan();
+  TButton Describe(HWND window) const;
+  const TButton* FindButton(HWND window) const;
+  // Where a button's progress, overlay, toolbar and tabs come from: its window, or a window it
+  // owns that the calls were made for (a program whose taskbar window is an owned form).
+  HWND StateWindowOf(HWND button) const;
+  const TTabGroup* TabsOf(HWND button) const;
+
+  // Messages to programs, each logged with its result.
+  LRESULT Send(HWND to, UINT message, WPARAM wParam, LPARAM lParam, const char* name);
+
+  // Popup and live preview.
+  void OpenPopup(HWND button);
+  void ClosePopup();
+  void RequestThumbnail(HWND window);
+  void RefreshThumbnail(HWND window);
+  void Hover(int index);
+  void ActivateThumbnail(int index);
+  void CloseThumbnail(int index);
+  std::string ClickToolbarButton(HWND window, std::uint32_t id);
+  std::string SystemCommand(HWND button, WPARAM command);
+  void ShowMenu(HWND button, POINT at);
+  void Repaint();
+  bool MouseOver(HWND window) const;
+
+  TPopupLayout PopupLayoutNow() const;
+  TStripLayout StripLayoutNow() const;
+  HWND Strip() const noexcept { return strip_.get(); }
+  HWND Popup() const noexcept { return popup_.get(); }
+  HWND Peek() const noexcept { return peek_.get(); }
+  std::vector<const TThumbButtonData*> VisibleToolbar() const;
+  // The toolbar button whose tooltip shows; null when none does.
+  const TThumbButtonData* TooltipButton() const;
+
+  TModel model_;
+  TLog log_;
+  UINT buttonCreatedMessage_;
+  std::vector<TButton> buttons_;
+  TPopup popupState_;
+  int marqueePhase_ = 0;
+  bool scanning_ = false;
+  // Last, so the windows go before the state their messages read; the popup and the peek
+  // window, owned by the strip, before the strip.
+  TWindowHandle strip_;
+  TWindowHandle popup_;
+  TWindowHandle peek_;
+
+};
+
+}  // namespace emu

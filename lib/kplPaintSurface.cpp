@@ -1,0 +1,100 @@
+#include "kplPaintSurface.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace kpl {
+
+std::unique_ptr<TPaintSurface> TPaintSurface::Create(int width, int height) {
+  vcl::TOwnedMemoryDC dc(CreateCompatibleDC(nullptr));
+  if (!dc) return nullptr;
+  TTopDownBitmap bitmap = CreateTopDownBitmap(width, height);
+  if (!bitmap.bitmap) return nullptr;
+  return std::make_unique<TPaintSurface>(std::move(dc), std::move(bitmap), width, height);
+}
+
+TPaintSurface::TPaintSurface(vcl::TOwnedMemoryDC dc, TTopDownBitmap bitmap, int width, int height) noexcept
+    : dc_(std::move(dc)),
+      bitmap_(std::move(bitmap)),
+      previous_(SelectObject(dc_.Get(), bitmap_.bitmap.Get())),
+      width_(width),
+      height_(height) {}
+
+TPaintSurface::~TPaintSurface() {
+  if (previous_) SelectObject(dc_.Get(), previous_);
+}
+
+void TPaintSurface::Clear() noexcept {
+  GdiFlush();  // GDI may still be drawing into the DIB
+  std::memset(bitmap_.pixels, 0, bitmap_.pixelCount * sizeof *bitmap_.pixels);
+}
+
+TSurfaceCache::TLease::TLease(std::unique_ptr<TPaintSurface> temporary) noexcept
+    : temporary_(std::move(temporary)), surface_(temporary_.get()) {}
+
+TSurfaceCache::TLease::TLease(TLease&& other) noexcept
+    : cache_(std::exchange(other.cache_, nullptr)),
+      temporary_(std::move(other.temporary_)),
+      surface_(std::exchange(other.surface_, nullptr)) {}
+
+TSurfaceCache::TLease::~TLease() {
+  if (cache_) cache_->Return();
+}
+
+bool TSurfaceCache::Fits(int width, int height) const noexcept {
+  return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) <= maxPixels_;
+}
+
+TSurfaceCache::TLease TSurfaceCache::Acquire(int width, int height) {
+  if (width <= 0 || height <= 0) return {};
+  int keptWidth = width;
+  int keptHeight = height;
+  if (fit_ == TSurfaceFit::AtLeast && kept_) {
+    keptWidth = std::max(width, kept_->Width());
+    keptHeight = std::max(height, kept_->Height());
+  }
+  if (!running_ || lent_ || !Fits(keptWidth, keptHeight)) return TLease(TPaintSurface::Create(width, height));
+
+  const bool reusable = kept_ && kept_->Width() == keptWidth && kept_->Height() == keptHeight;
+  if (reusable) {
+    if (fit_ == TSurfaceFit::Exact) kept_->Clear();
+  } else {
+    kept_.reset();  // first, so that its handles are free for the new one
+    kept_ = TPaintSurface::Create(keptWidth, keptHeight);
+    if (!kept_) return {};
+  }
+  lent_ = true;
+  return TLease(this, kept_.get());
+}
+
+void TSurfaceCache::Return() noexcept {
+  lent_ = false;
+  if (!running_) kept_.reset();
+}
+
+void TSurfaceCache::Stop() noexcept {
+  running_ = false;
+  if (!lent_) kept_.reset();
+}
+
+namespace {
+
+// A sheet of full-HD size fits: 16 MiB kept at most.
+constexpr std::size_t kMaxSourcePixels = std::size_t{1} << 22;
+// Buttons, check boxes and static texts: a wide but low strip, 4 MiB at most.
+constexpr std::size_t kMaxScratchPixels = std::size_t{1} << 20;
+
+}  // namespace
+
+TSurfaceCache& SnapshotSourceSurfaces() noexcept {
+  static TSurfaceCache cache(TSurfaceFit::Exact, kMaxSourcePixels);
+  return cache;
+}
+
+TSurfaceCache& PainterScratchSurfaces() noexcept {
+  static TSurfaceCache cache(TSurfaceFit::AtLeast, kMaxScratchPixels);
+  return cache;
+}
+
+}  // namespace kpl

@@ -1,0 +1,83 @@
+// A real program with a TkplButtonKeeper under the emulator: its button gets the toolbar once,
+// progress and overlay show in the state and on the strip, a click through the control
+// interface reaches OnThumbButtonClick, and the whole state comes again when the taskbar
+// process restarts, as after an Explorer restart.
+
+#include "EmulatorFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace emutest {
+namespace {
+
+// The probe's button once its whole state has arrived; null until then.
+JsonValue ProbeButtonWithState(const std::string& title) {
+  JsonValue button = ButtonTitled(title);
+  const bool complete = button["title"].text == title && button["toolbar"]["buttons"].size() == 3 &&
+                        button["progress"]["completed"].number == 40 && !button["overlay"].IsNull();
+  return complete ? button : JsonValue{};
+}
+
+// The calls that followed the last "TaskbarButtonCreated" sent to the window, by name.
+std::vector<std::string> CallsAfterAnnouncement(const Log& log, std::int64_t window) {
+  std::vector<std::string> calls;
+  for (const JsonValue& entry : log.Entries()) {
+    if (entry["kind"].text == "sent" && entry["message"].text == "TaskbarButtonCreated" &&
+        entry["window"].number == window)
+      calls.clear();
+    else if (entry["kind"].text == "call")
+      calls.push_back(entry["op"].text);
+  }
+  return calls;
+}
+
+TEST(KeeperEndToEnd, AProgramsTaskbarStateShowsClicksBackAndSurvivesARestart) {
+  Log log;
+  TaskbarProcess taskbar;
+  StopStrayTaskbar();
+  taskbar.Start(log.Path());
+  Program probe(BuildFile(L"tests/emulator/keeper_probe.exe"));
+  ASSERT_TRUE(probe.Started()) << "cannot start the probe";
+
+  JsonValue button;
+  ASSERT_TRUE(WaitUntil([&] { return !(button = ProbeButtonWithState("Keeper probe")).IsNull(); }))
+      << "the probe's button never showed its state";
+  EXPECT_EQ("normal", button["progress"]["state"].text);
+  EXPECT_EQ(100, button["progress"]["total"].number);
+  EXPECT_EQ(1, button["toolbar"]["adds"].number) << "the toolbar added once for the button";
+  EXPECT_EQ(THBF_DISABLED, button["toolbar"]["buttons"][1]["flags"].number);
+  EXPECT_EQ("First", button["toolbar"]["buttons"][0]["tip"].text);
+  const std::int64_t window = button["window"].number;
+  const std::vector<std::string> expected{"ThumbBarAddButtons", "SetProgressState", "SetProgressValue",
+                                          "SetOverlayIcon"};
+  EXPECT_EQ(expected, CallsAfterAnnouncement(log, window));
+
+  // On the strip: the bar 40 % green, the red overlay.
+  const JsonValue& rect = button["rect"];
+  const JsonValue& overlay = button["overlayRect"];
+  const JsonValue pixels = Control(L"pixels strip " + std::to_wstring(rect["left"].number + 10) + L" " +
+                                   std::to_wstring(rect["bottom"].number - 4) + L" 1 1");
+  EXPECT_EQ(0x29B62F, pixels["pixels"][0].number);
+  const JsonValue overlayPixel =
+      Control(L"pixels strip " + std::to_wstring((overlay["left"].number + overlay["right"].number) / 2) + L" " +
+              std::to_wstring((overlay["top"].number + overlay["bottom"].number) / 2) + L" 1 1");
+  EXPECT_EQ(0xD02020, overlayPixel["pixels"][0].number);
+
+  // A click on the first toolbar button reaches the program's handler; the disabled one does not.
+  ASSERT_TRUE(Control(L"open " + std::to_wstring(window))["ok"].boolean);
+  EXPECT_FALSE(Control(L"click 2")["ok"].boolean);
+  EXPECT_TRUE(Control(L"click 1")["ok"].boolean);
+  EXPECT_EQ("Keeper probe clicked 1", ButtonOf(reinterpret_cast<HWND>(window))["title"].text);
+
+  // Restarted, the taskbar announces the button again and the program sends everything again.
+  taskbar.Stop();
+  log.Mark();
+  taskbar.Start(log.Path());
+  ASSERT_TRUE(WaitUntil([&] { return !(button = ProbeButtonWithState("Keeper probe clicked 1")).IsNull(); }))
+      << "the state did not come again";
+  EXPECT_EQ(1, button["toolbar"]["adds"].number);
+  EXPECT_EQ(expected, CallsAfterAnnouncement(log, window));
+}
+
+}  // namespace
+}  // namespace emutest

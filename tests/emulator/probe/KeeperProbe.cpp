@@ -1,0 +1,62 @@
+// A program that uses TkplButtonKeeper the way an application does, for the end-to-end tests
+// under the taskbar emulator: progress 40 of 100, a red overlay, three toolbar buttons (an
+// icon with a tooltip, a disabled one, one that dismisses the popup). A click is made visible
+// to the taskbar by the title of the application window: "Keeper probe clicked N".
+
+#include "kplButtonKeeper.h"
+
+#include "Pixels.h"
+
+#include "core/Units.h"
+#include "forms/Forms.h"
+#include "graphics/Icon.h"
+
+#include <windows.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+std::unique_ptr<vcl::TIcon> SolidIcon(std::uint32_t colour) {
+  auto icon = std::make_unique<vcl::TIcon>();
+  icon->SetHandle(emu::IconOfPixels({16, 16, std::vector<std::uint32_t>(16 * 16, colour)}).release());
+  return icon;
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  vcl::TUnitScope units{vcl::FormsUnit, &kpl::kplButtonKeeperUnit};
+  vcl::Application->Initialize();
+  vcl::Application->SetTitle(L"Keeper probe");
+  auto* form = vcl::Application->CreateForm<vcl::TForm>();
+  form->SetCaption(L"Keeper probe form");
+  form->SetBounds(100, 100, 320, 200);
+
+  auto* keeper = vcl::Create<kpl::TkplButtonKeeper>(form);
+  const auto overlay = SolidIcon(0xFFD02020);
+  const auto buttonIcon = SolidIcon(0xFF2060D0);
+  kpl::TkplTaskbarThumbButton* first = keeper->ThumbButtons()->Add();
+  first->SetId(1);
+  first->SetIcon(buttonIcon.get());
+  first->SetHint(L"First");
+  first->SetShowHint(true);
+  kpl::TkplTaskbarThumbButton* disabled = keeper->ThumbButtons()->Add();
+  disabled->SetId(2);
+  disabled->SetIcon(buttonIcon.get());
+  disabled->SetFlags(kpl::TkplTaskThumbFlags{kpl::kpttfDisable});
+  kpl::TkplTaskbarThumbButton* dismissing = keeper->ThumbButtons()->Add();
+  dismissing->SetId(3);
+  dismissing->SetIcon(buttonIcon.get());
+  dismissing->SetFlags(kpl::TkplTaskThumbFlags{kpl::kpttfDismissionClick});
+  keeper->SetProgressState(kpl::kptpsNormal);
+  keeper->SetProgressValue(40);
+  keeper->SetOverlayIcon(overlay.get());
+  keeper->SetOnThumbButtonClick([](vcl::TObject*, int id) {
+    vcl::Application->SetTitle(L"Keeper probe clicked " + std::to_wstring(id));
+  });
+  keeper->SetActive(true);
+  vcl::Application->Run();
+  return 0;
+}
