@@ -12,8 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <functional>
+#include <optional>
 #include <set>
 
 namespace emutest {
@@ -151,7 +151,6 @@ protected:
 using Titles = std::vector<std::string>;
 
 TEST_F(SheetKeeperEndToEnd, FourTabsInPageOrderOnTheFormsButtonWithTheFirstActive) {
-  const JsonValue button = FormButton();
   EXPECT_EQ(TabTitles(), (Titles{"TabSheet1", "TabSheet2", "TabSheet3", "TabSheet4"}));
   EXPECT_EQ(PageCaptions(), TabTitles());
   // The stored active page is TabSheet2; the start shows the first one, also in the taskbar.
