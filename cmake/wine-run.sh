@@ -9,24 +9,29 @@ export WINEPREFIX=${WINEPREFIX:-$build_dir/wineprefix}
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 wine=${KPL_WINE:-/usr/lib/wine/wine64}
+wineserver=${KPL_WINESERVER:-$(dirname "$wine")/wineserver}
 
 if [ -z "${DISPLAY:-}" ]; then
   source "$(dirname "$0")/../scripts/xvfb.sh"
   start_xvfb
-  trap 'wineserver -k 2>/dev/null || true; stop_xvfb' EXIT
+  trap '"$wineserver" -k 2>/dev/null || true; stop_xvfb' EXIT
 fi
 
-# The first run creates the prefix; the lock keeps parallel test runs from racing on it.
+# The first run creates the prefix; the lock keeps parallel test runs from racing on it. The
+# settings (wine-prefix.reg) are applied once per version of them, named by the stamp, so older
+# prefixes get them too.
+settings_stamp="$WINEPREFIX/kpl-settings-2"
 mkdir -p "$WINEPREFIX"
 (
   flock 9
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     "$wine" wineboot --init >/dev/null 2>&1 || true
-    # There is no window manager: Wine manages and draws the windows itself, as Windows would,
-    # and never waits for a manager to map or withdraw one (about 2 s per shown window).
-    "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
-    "$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1 || true
-    wineserver -w || true
+  fi
+  if [ ! -f "$settings_stamp" ]; then
+    settings=$(cd "$(dirname "$0")" && pwd)/wine-prefix.reg
+    "$wine" regedit /S "Z:${settings//\//\\}" >/dev/null 2>&1 || true
+    "$wineserver" -w || true
+    touch "$settings_stamp"
   fi
 ) 9>"$WINEPREFIX.lock"
 

@@ -35,14 +35,13 @@ make_prefix() {
     cp "$bin/dwmapi.dll" "$system32/dwmapi.dll"
     cp "$bin/kplTaskbarList.dll" "$system32/kplTaskbarList.dll"
     cp "$wine_dlls/dwmapi.dll" "$system32/dwmapi_wine.dll"
-    if [ ! -f "$WINEPREFIX/.kpl-emulator" ]; then
-      # No window manager: Wine draws the frames; the taskbar list class is ours.
+    if [ ! -f "$WINEPREFIX/.kpl-emulator-2" ]; then
+      # The project's prefix settings (no window manager, no crash dialog, no debugger); the
+      # taskbar list class is ours.
+      settings=$root/cmake/wine-prefix.reg
+      "$wine" regedit /S "Z:${settings//\//\\}" >/dev/null 2>&1
       cat > "$WINEPREFIX/kpl-emulator.reg" <<REG
 REGEDIT4
-
-[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]
-"Managed"="N"
-"Decorated"="N"
 
 [HKEY_CURRENT_USER\\Software\\Wine\\DllOverrides]
 "dwmapi"="native"
@@ -53,7 +52,7 @@ REGEDIT4
 REG
       "$wine" regedit /S "$WINEPREFIX/kpl-emulator.reg" >/dev/null 2>&1
       "$wineserver" -w || true
-      touch "$WINEPREFIX/.kpl-emulator"
+      touch "$WINEPREFIX/.kpl-emulator-2"
     fi
   ) 9>"$WINEPREFIX.lock"
 }

@@ -1,13 +1,11 @@
 #include "kplButtonKeeper.h"
 
+#include "core/CoTaskMem.h"
 #include "core/Exceptions.h"
 #include "graphics/Icon.h"
 #include "graphics/ImageList.h"
 #include "streaming/ClassRegistry.h"
 #include "streaming/Published.h"
-#include "windows/ExceptionBoundary.h"
-
-#include <objbase.h>
 
 #include <algorithm>
 #include <memory>
@@ -29,10 +27,6 @@ const vcl::TEnumInfo progressStates{
 const vcl::TEnumInfo thumbFlags{
     L"TkplTaskThumbFlag",
     {L"kpttfDisable", L"kpttfDismissionClick", L"kpttfNoBackground", L"kpttfHidden", L"kpttfNonInteractive"}};
-
-struct TCoTaskMemFree {
-  void operator()(wchar_t* text) const noexcept { CoTaskMemFree(text); }
-};
 
 LONGLONG Widened(int value) noexcept { return value; }
 
@@ -58,13 +52,6 @@ void TkplTaskbarThumbButton::DeclarePublished(vcl::TPublishedTable& table) {
 
 TkplTaskbarThumbButton::TkplTaskbarThumbButton(vcl::TCollection* collection, vcl::TItemCreation key)
     : vcl::TCollectionItem(collection, key), icon_(std::make_unique<vcl::TIcon>()) {}
-
-TkplTaskbarThumbButton::~TkplTaskbarThumbButton() {
-  // The base destructor takes this button out of the collection, which updates at once unless
-  // a batch is open; that update must not throw out of a destructor.
-  if (auto* buttons = dynamic_cast<TkplTaskbarThumbButtonCollection*>(Collection()))
-    buttons->updateFromRemoval_ = buttons->UpdateCount() == 0;
-}
 
 void TkplTaskbarThumbButton::SetImageIndex(int imageIndex) {
   imageIndex_ = imageIndex;
@@ -161,19 +148,15 @@ void TkplTaskbarThumbButtonCollection::AddThumbButtons() {
   vcl::OleCheck(taskbar->ThumbBarAddButtons(TaskbarWindow(), static_cast<UINT>(count), buttons.data()));
 }
 
+// A button's removal is announced while it is being freed: the collection hands a failure
+// there to the application's handler.
 void TkplTaskbarThumbButtonCollection::Update(vcl::TCollectionItem*) {
-  const bool fromRemoval = std::exchange(updateFromRemoval_, false);
   ITaskbarList4* taskbar = TaskbarList();
   if (!manager_->ButtonsAdded() || !taskbar) return;
   TThumbButtonArray buttons;
   const int count = BuildThumbButtons(buttons);
   if (count == 0) return;
-  try {
-    vcl::OleCheck(taskbar->ThumbBarUpdateButtons(TaskbarWindow(), static_cast<UINT>(count), buttons.data()));
-  } catch (...) {
-    if (!fromRemoval) throw;
-    vcl::HandleBoundaryException(std::current_exception());
-  }
+  vcl::OleCheck(taskbar->ThumbBarUpdateButtons(TaskbarWindow(), static_cast<UINT>(count), buttons.data()));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -200,7 +183,6 @@ TkplButtonKeeper::TkplButtonKeeper(vcl::TComponent* owner)
       hook_([this](UINT message, WPARAM wParam, LPARAM lParam) { return TaskbarWndProc(message, wParam, lParam); }) {}
 
 TkplButtonKeeper::~TkplButtonKeeper() {
-  Destroying();
   if (!IsDesigning()) SetActive(false);
   // The buttons go before the icon; the collection sends nothing while it is destroyed.
   thumbButtons_.reset();
@@ -223,6 +205,12 @@ void TkplButtonKeeper::SetActive(bool active) {
 }
 
 void TkplButtonKeeper::HookTaskbarWindow() {
+  // With no window to hook the manager hooks nothing and still activates: a stored
+  // Active = True must not stop its form from loading.
+  if (!IsWindow(TaskbarWindow())) {
+    hook_.Remove();
+    return;
+  }
   // Installing on the window already hooked does nothing, so an activation after a failed one
   // never hooks twice.
   hook_.Install(TaskbarWindow());
@@ -235,7 +223,10 @@ void TkplButtonKeeper::UnhookTaskbarWindow() noexcept { hook_.Remove(); }
 LRESULT TkplButtonKeeper::TaskbarWndProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_COMMAND && HIWORD(wParam) == THBN_CLICKED) {
     onThumbButtonClick_(this, LOWORD(wParam));
-  } else if (message != 0 && message == TaskbarButtonCreatedMsg() && active_) {
+    // The handler may have freed this manager: pass the click on without touching it.
+    return vcl::TWindowHook::PassOn(message, wParam, lParam);
+  }
+  if (message != 0 && message == TaskbarButtonCreatedMsg() && active_) {
     // A failure here leaves before the message is passed on; the hook's boundary hands it to
     // the application's exception handler.
     ApplyTaskbarState(true);
@@ -318,7 +309,7 @@ std::wstring TkplButtonKeeper::AppID() const {
   if (!read) return {};
   wchar_t* text = nullptr;
   const HRESULT result = read(&text);
-  const std::unique_ptr<wchar_t, TCoTaskMemFree> owned(text);
+  const vcl::TCoTaskMemString owned(text);
   if (result != S_OK || !text) return {};
   return text;
 }

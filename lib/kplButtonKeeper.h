@@ -37,7 +37,6 @@ public:
   static void DeclarePublished(vcl::TPublishedTable& table);
 
   TkplTaskbarThumbButton(vcl::TCollection* collection, vcl::TItemCreation key);
-  ~TkplTaskbarThumbButton() override;
 
   int ImageIndex() const noexcept { return imageIndex_; }
   void SetImageIndex(int imageIndex);
@@ -91,11 +90,7 @@ protected:
   void Update(vcl::TCollectionItem* item) override;
 
 private:
-  friend class TkplTaskbarThumbButton;
   TkplButtonKeeper* manager_;
-  // Set by a button about to leave the collection when its removal will update at once: that
-  // update runs inside a destructor, so a failure goes to the application's exception handler.
-  bool updateFromRemoval_ = false;
 };
 
 class TkplButtonKeeper : public vcl::TComponent {

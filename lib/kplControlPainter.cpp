@@ -2,13 +2,13 @@
 // to its window procedure, so controls that are not on screen paint too.
 
 #include "kplControlsExt.h"
-#include "kplDcGuards.h"
 #include "kplPaintSurface.h"
 #include "kplRichEditRange.h"
 #include "kplSys.h"
 
 #include "controls/CustomControl.h"
 #include "controls/WindowOrg.h"
+#include "core/DcGuards.h"
 
 #include <richedit.h>
 
@@ -85,7 +85,7 @@ void PaintSingleControlAtOrigin(vcl::TControl* control, HDC dc, const TFrame& fr
   POINT innerOrigin{};
   RECT innerClip{};
   {
-    TSavedDCState saved(surface);
+    vcl::TSavedDcState saved(surface);
     PaintSingleControl(control, surface, frame.edge, frame.edgeFlags);
     GetWindowOrgEx(surface, &innerOrigin);
     GetClipBox(surface, &innerClip);
@@ -148,7 +148,7 @@ void PaintSingleControl(vcl::TControl* control, HDC dc, int edge, int edgeFlags)
 
 void PaintControlTree(vcl::TWinControl* control, HDC dc, int x, int y) {
   TPaintCopyMark paintCopy(control);
-  TSavedDCState saved(dc);
+  vcl::TSavedDcState saved(dc);
   vcl::MoveWindowOrg(dc, x, y);
   IntersectClipRect(dc, 0, 0, control->Width(), control->Height());
 

@@ -45,7 +45,6 @@ TkplSheetKeeper::TkplSheetKeeper(vcl::TComponent* owner)
       tabList_(std::make_unique<vcl::TObjectList<TkplTaskbarTab>>()) {}
 
 TkplSheetKeeper::~TkplSheetKeeper() {
-  Destroying();
   // Activation is undone but for unregistering the tabs, which their windows do as they go
   // (results ignored); so the form window never calls into a freed manager, and TaskbarWindow
   // never names a window this manager no longer serves.

@@ -1,10 +1,11 @@
 // Snapshot bitmaps: a control painted into a memory DC, optionally scaled, alpha cleared.
 
 #include "kplControlsExt.h"
-#include "kplDcGuards.h"
 #include "kplPaintSurface.h"
 #include "kplSnapshotBits.h"
 #include "kplTaskbarApi.h"
+
+#include "core/DcGuards.h"
 
 #include <cmath>
 #include <limits>
@@ -69,7 +70,7 @@ HBITMAP CreateSnapshot(vcl::TWinControl* control, bool usePrintWindow) {
   TTopDownBitmap snapshot = CreateTopDownBitmap(control->ClientWidth(), control->ClientHeight());
   if (!snapshot.bitmap) return nullptr;
   {
-    TSelection selected(dc.Get(), snapshot.bitmap.Get());
+    vcl::TDcSelection selected(dc.Get(), snapshot.bitmap.Get());
     PaintInto(control, dc.Get(), usePrintWindow);
   }
   return HandOver(snapshot);
@@ -95,7 +96,7 @@ HBITMAP CreateScaledSnapshot(vcl::TWinControl* control, const RECT& sourceRect, 
 
   // Without a source surface the result keeps its cleared pixels: no picture, still a bitmap.
   if (source) {
-    TSelection targetSelected(targetDC.Get(), target.bitmap.Get());
+    vcl::TDcSelection targetSelected(targetDC.Get(), target.bitmap.Get());
     PaintInto(control, source.Dc(), usePrintWindow);
     SetStretchBltMode(targetDC.Get(), HALFTONE);
     SetBrushOrgEx(targetDC.Get(), 0, 0, nullptr);

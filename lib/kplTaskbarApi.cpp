@@ -1,10 +1,10 @@
 #include "kplTaskbarApi.h"
 
+#include "core/ComPtr.h"
 #include "core/Text.h"
 #include "core/WindowsVersion.h"
 #include "forms/Forms.h"
 
-#include <memory>
 #include <utility>
 
 namespace kpl {
@@ -49,13 +49,8 @@ private:
   HMODULE module_ = nullptr;
 };
 
-// Holds one COM reference, released with the holder.
-struct TComRelease {
-  void operator()(IUnknown* object) const noexcept { object->Release(); }
-};
-
 struct TShellState {
-  std::unique_ptr<ITaskbarList4, TComRelease> taskbarList;
+  vcl::TComPtr<ITaskbarList4> taskbarList;
   TShellEntryPoints entryPoints;
   TLoadedModule dwmapi;
   TLoadedModule shell32;
@@ -83,16 +78,13 @@ void FindExport(TShellPlatform& platform, const TLoadedModule& module, const cha
 }
 
 void CreateTaskbarList(TShellPlatform& platform, TShellState& state) {
-  state.taskbarList.reset();
-  ITaskbarList4* created = nullptr;
-  const HRESULT result = platform.CreateInstance(CLSID_TaskbarList, nullptr, CLSCTX_INPROC_SERVER,
-                                                 IID_ITaskbarList4, reinterpret_cast<void**>(&created));
+  state.taskbarList.Reset();
+  vcl::TComPtr<ITaskbarList4> created;
+  const HRESULT result =
+      platform.CreateInstance(CLSID_TaskbarList, nullptr, CLSCTX_INPROC_SERVER, IID_ITaskbarList4, created.Put());
   // Only an exact S_OK counts; any other result leaves no object behind.
-  if (result != S_OK) {
-    if (created) created->Release();
-    return;
-  }
-  state.taskbarList.reset(created);
+  if (result != S_OK) return;
+  state.taskbarList = std::move(created);
   state.taskbarList->HrInit();
 }
 
@@ -155,7 +147,7 @@ std::wstring SystemModulePath(const wchar_t* fileName) {
 
 const TShellEntryPoints& EntryPoints() noexcept { return State().entryPoints; }
 
-ITaskbarList4* TaskbarList() noexcept { return State().taskbarList.get(); }
+ITaskbarList4* TaskbarList() noexcept { return State().taskbarList.Get(); }
 
 void InitTaskbarApi() {
   DoneTaskbarApi();
@@ -178,7 +170,7 @@ void DoneTaskbarApi() noexcept {
   state.dwmapi.Free();
   state.shell32.Free();
   state.user32.Free();
-  state.taskbarList.reset();
+  state.taskbarList.Reset();
 }
 
 const vcl::TUnit& kplTaskbarApiUnit() {

@@ -53,7 +53,7 @@ TkplTaskbarPreviews::TkplTaskbarPreviews(vcl::TComponent* owner)
 
 // The hooks go with their members: each window that still exists gets its procedure back.
 // The attributes are left alone, as the windows are usually on their way out too.
-TkplTaskbarPreviews::~TkplTaskbarPreviews() { Destroying(); }
+TkplTaskbarPreviews::~TkplTaskbarPreviews() = default;
 
 void TkplTaskbarPreviews::SetActive(bool active) {
   if (active == active_) return;

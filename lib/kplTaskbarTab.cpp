@@ -6,6 +6,7 @@
 #include "forms/Forms.h"
 #include "graphics/Icon.h"
 #include "windows/ExceptionBoundary.h"
+#include "windows/WindowClass.h"
 
 namespace kpl {
 
@@ -16,13 +17,9 @@ HINSTANCE ModuleInstance() noexcept { return GetModuleHandleW(nullptr); }
 }  // namespace
 
 void RegisterTabWindowClass() {
-  WNDCLASSEXW windowClass{};
-  windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = &TabWndProc;
-  windowClass.hInstance = ModuleInstance();
-  windowClass.hIcon = vcl::Application ? vcl::Application->Icon()->Handle() : nullptr;
-  windowClass.lpszClassName = kTabWindowClassName;
-  RegisterClassExW(&windowClass);
+  vcl::RegisterWindowClass({.name = kTabWindowClassName,
+                            .procedure = &TabWndProc,
+                            .icon = vcl::Application ? vcl::Application->Icon()->Handle() : nullptr});
 }
 
 LRESULT CALLBACK TabWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -30,6 +27,7 @@ LRESULT CALLBACK TabWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
   if (!tab) {
     // Before the binding (WM_GETMINMAXINFO comes first) no tab is touched.
     if (message == WM_NCCREATE) {
+      vcl::TExceptionCapture::ClaimCreation(window);
       tab = static_cast<TkplTaskbarTab*>(reinterpret_cast<const CREATESTRUCTW*>(lParam)->lpCreateParams);
       if (tab) {
         tab->window_.Reset(window);
@@ -42,7 +40,7 @@ LRESULT CALLBACK TabWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     return tab->WindowProc(window, message, wParam, lParam);
   } catch (...) {
     // Inside WM_CREATE this fails the creation, and the tab's constructor raises it again.
-    vcl::HandleBoundaryException(std::current_exception());
+    vcl::HandleBoundaryException(std::current_exception(), window);
     return vcl::FailedMessageResult(message);
   }
 }

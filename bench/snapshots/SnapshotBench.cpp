@@ -8,11 +8,11 @@
 #include "Sheet.h"
 
 #include "kplControlsExt.h"
-#include "kplDcGuards.h"
 #include "kplPaintSurface.h"
 #include "kplSnapshotBits.h"
 #include "kplTaskbarApi.h"
 
+#include "core/DcGuards.h"
 #include "graphics/GdiHandles.h"
 
 #include <cstdio>
@@ -69,7 +69,7 @@ void ScaledSnapshotInStages(vcl::TWinControl* sheet, const RECT& client, bench::
   {
     const kpl::TSurfaceCache::TLease source = kpl::SnapshotSourceSurfaces().Acquire(client.right, client.bottom);
     laps.Lap(kSource);
-    const kpl::TSelection targetSelected(targetDC.Get(), target.bitmap.Get());
+    const vcl::TDcSelection targetSelected(targetDC.Get(), target.bitmap.Get());
     kpl::PaintControlTree(sheet, source.Dc(), 0, 0);
     laps.Lap(kPaint);
     StretchToThumb(targetDC.Get(), source.Dc(), client);

@@ -3,6 +3,7 @@
 #include "controls/ControlProperties.h"
 #include "controls/ReflectedMessages.h"
 #include "controls/SpeedButton.h"
+#include "core/DcGuards.h"
 #include "graphics/GdiHandles.h"
 
 #include <algorithm>
@@ -50,9 +51,8 @@ TKindDefaults DefaultsOf(TBitBtnKind kind) {
 
 void DrawStroke(HDC dc, COLORREF color, int width, const POINT* points, int count) {
   TOwnedPen pen(CreatePen(PS_SOLID, width, color));
-  HGDIOBJ old = SelectObject(dc, pen.Get());
+  const TDcSelection selected(dc, pen.Get());
   Polyline(dc, points, count);
-  SelectObject(dc, old);
 }
 
 }  // namespace
@@ -136,7 +136,7 @@ void TBitBtn::DrawItem(const DRAWITEMSTRUCT& item) {
   // Glyph and caption side by side, the pair centred.
   const int shift = pushed ? 1 : 0;
   const std::wstring caption = Caption();
-  HGDIOBJ oldFont = SelectObject(dc, Font()->Handle());
+  const TDcSelection fontSelected(dc, Font()->Handle());
   RECT textSize{0, 0, 0, 0};
   DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &textSize, DT_CALCRECT | DT_SINGLELINE);
   const bool ownGlyph = !glyph_->Empty();
@@ -157,7 +157,6 @@ void TBitBtn::DrawItem(const DRAWITEMSTRUCT& item) {
   DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &text, DT_SINGLELINE | DT_VCENTER);
   SetTextColor(dc, oldColor);
   SetBkMode(dc, oldMode);
-  SelectObject(dc, oldFont);
   if (focused) {
     RECT focus = face;
     InflateRect(&focus, -4, -4);

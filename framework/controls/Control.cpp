@@ -2,6 +2,7 @@
 
 #include "controls/WinControl.h"
 #include "core/Exceptions.h"
+#include "core/ScopeExit.h"
 
 #include <windowsx.h>
 
@@ -12,7 +13,6 @@ TControl::TControl(TComponent* owner) : TComponent(owner), font_(std::make_uniqu
 }
 
 TControl::~TControl() {
-  Destroying();
   font_->SetOnChange(nullptr);
   if (parent_) parent_->RemoveControl(this);
 }
@@ -114,10 +114,7 @@ void TControl::SetParentFont(bool parentFont) {
 void TControl::ParentFontChanged() {
   if (!parentFont_ || !parent_) return;
   followingParent_ = true;
-  struct TRestore {
-    bool& flag;
-    ~TRestore() { flag = false; }
-  } restore{followingParent_};
+  TScopeExit restore([this] { followingParent_ = false; });
   font_->Assign(parent_->Font());
 }
 

@@ -1,4 +1,5 @@
 #include "controls/CustomControl.h"
+#include "core/ScopeExit.h"
 
 namespace vcl {
 
@@ -12,10 +13,7 @@ TCustomControl::~TCustomControl() = default;
 
 void PaintOnCanvas(TCanvas& canvas, HDC dc, const TControl& control, const std::function<void()>& paint) {
   canvas.SetHandle(dc);
-  struct TDetach {
-    TCanvas& canvas;
-    ~TDetach() { canvas.SetHandle(nullptr); }
-  } detach{canvas};
+  TScopeExit detach([&canvas] { canvas.SetHandle(nullptr); });
   canvas.SetFont(control.Font());
   canvas.Brush()->SetColor(control.Color());
   paint();

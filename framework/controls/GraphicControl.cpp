@@ -1,4 +1,5 @@
 #include "controls/GraphicControl.h"
+#include "core/ScopeExit.h"
 
 namespace vcl {
 
@@ -10,10 +11,7 @@ TGraphicControl::~TGraphicControl() = default;
 void TGraphicControl::WndProc(TMessage& message) {
   if (message.Msg == WM_PAINT && message.WParam) {
     canvas_->SetHandle(reinterpret_cast<HDC>(message.WParam));
-    struct TDetach {
-      TCanvas* canvas;
-      ~TDetach() { canvas->SetHandle(nullptr); }
-    } detach{canvas_.get()};
+    TScopeExit detach([this] { canvas_->SetHandle(nullptr); });
     canvas_->SetFont(Font());
     Paint();
     message.Result = 0;

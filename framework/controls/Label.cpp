@@ -1,6 +1,7 @@
 #include "controls/Label.h"
 
 #include "controls/ControlProperties.h"
+#include "core/DcGuards.h"
 #include "graphics/GdiHandles.h"
 
 namespace vcl {
@@ -38,14 +39,14 @@ UINT TCustomLabel::TextFormat() const {
 void TCustomLabel::AdjustBounds() {
   if (!autoSize_ || IsLoading()) return;
   TScreenDC screen;
-  HDC dc = screen.Get();
-  HGDIOBJ old = SelectObject(dc, Font()->Handle());
   const std::wstring caption = Caption();
   // An empty caption still takes the height of one line.
   const std::wstring measured = caption.empty() ? std::wstring(L" ") : caption;
   RECT rect{0, 0, wordWrap_ ? Width() : 0, 0};
-  DrawTextW(dc, measured.c_str(), static_cast<int>(measured.size()), &rect, TextFormat() | DT_CALCRECT);
-  SelectObject(dc, old);
+  {
+    const TDcSelection selected(screen.Get(), Font()->Handle());
+    DrawTextW(screen.Get(), measured.c_str(), static_cast<int>(measured.size()), &rect, TextFormat() | DT_CALCRECT);
+  }
   const int width = wordWrap_ ? Width() : static_cast<int>(rect.right);
   int left = Left();
   if (!wordWrap_ && alignment_ == taRightJustify) left += Width() - width;

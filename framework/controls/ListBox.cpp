@@ -2,6 +2,7 @@
 
 #include "controls/ControlProperties.h"
 #include "controls/ReflectedMessages.h"
+#include "core/DcGuards.h"
 #include "core/Exceptions.h"
 
 #include <windowsx.h>
@@ -87,11 +88,11 @@ void TCustomCheckListBox::CreateParams(TCreateParams& params) {
 void TCustomCheckListBox::CreateHandleDone() {
   TCustomListBox::CreateHandleDone();
   TEXTMETRICW metrics{};
-  HDC dc = GetDC(Handle());
-  HGDIOBJ old = SelectObject(dc, Font()->Handle());
-  GetTextMetricsW(dc, &metrics);
-  SelectObject(dc, old);
-  ReleaseDC(Handle(), dc);
+  TScreenDC dc;
+  {
+    const TDcSelection selected(dc.Get(), Font()->Handle());
+    GetTextMetricsW(dc.Get(), &metrics);
+  }
   const int height = std::max<int>(metrics.tmHeight + 2, CheckWidth());
   SendMessageW(Handle(), LB_SETITEMHEIGHT, 0, height);
 }

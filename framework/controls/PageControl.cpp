@@ -95,13 +95,6 @@ void TTabSheet::TextChanged() {
 
 TPageControl::TPageControl(TComponent* owner) : TCustomTabControl(owner) {}
 
-TPageControl::~TPageControl() {
-  // The sheets are freed after this part of the control is gone: they must not call back.
-  for (TTabSheet* page : pages_) page->pageControl_ = nullptr;
-  pages_.clear();
-  activePage_ = nullptr;
-}
-
 void TPageControl::DeclarePublished(TPublishedTable& table) {
   DeclareControlProperties(table);
   table.Property(L"ActivePage", &TPageControl::ActivePage, &TPageControl::SetActivePage);
@@ -155,7 +148,7 @@ void TPageControl::RemovePage(TTabSheet* page) {
   page->pageControl_ = nullptr;
   if (page == activePage_) activePage_ = nullptr;
   UpdateTabs();
-  if (next) SetActivePage(next);
+  if (next && !IsDestroying()) SetActivePage(next);
 }
 
 void TPageControl::MovePage(TTabSheet* page, int index) {

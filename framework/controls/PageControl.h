@@ -58,7 +58,6 @@ class TPageControl : public TCustomTabControl {
   VCL_CLASS(TPageControl, TCustomTabControl)
 public:
   explicit TPageControl(TComponent* owner);
-  ~TPageControl() override;
   static void DeclarePublished(TPublishedTable& table);
 
   int PageCount() const noexcept { return static_cast<int>(pages_.size()); }

@@ -87,13 +87,6 @@ TToolBar::TToolBar(TComponent* owner) : TToolWindow(owner) {
   SetColor(clBtnFace);
 }
 
-TToolBar::~TToolBar() {
-  // The buttons outlive this part of the tool bar for a moment: they must not call back.
-  for (TToolButton* button : buttons_) button->toolBar_ = nullptr;
-  buttons_.clear();
-  if (images_) images_->RemoveFreeNotification(this);
-}
-
 void TToolBar::DeclarePublished(TPublishedTable& table) {
   DeclareControlProperties(table);
   table.Property(L"Images", &TToolBar::Images, &TToolBar::SetImages);

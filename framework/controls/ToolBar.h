@@ -55,7 +55,6 @@ class TToolBar : public TToolWindow {
   VCL_CLASS(TToolBar, TToolWindow)
 public:
   explicit TToolBar(TComponent* owner);
-  ~TToolBar() override;
   static void DeclarePublished(TPublishedTable& table);
 
   int ButtonCount() const noexcept { return static_cast<int>(buttons_.size()); }

@@ -22,10 +22,6 @@ TCustomUpDown::TCustomUpDown(TComponent* owner) : TWinControl(owner) {
   SetParentColor(true);
 }
 
-TCustomUpDown::~TCustomUpDown() {
-  if (associate_) associate_->RemoveFreeNotification(this);
-}
-
 void TCustomUpDown::DeclarePublished(TPublishedTable& table) {
   DeclareControlProperties(table);
   table.Property(L"Associate", &TCustomUpDown::Associate, &TCustomUpDown::SetAssociate);

@@ -13,7 +13,6 @@ class TCustomUpDown : public TWinControl {
   VCL_CLASS(TCustomUpDown, TWinControl)
 public:
   explicit TCustomUpDown(TComponent* owner);
-  ~TCustomUpDown() override;
   static void DeclarePublished(TPublishedTable& table);
 
   int Min() const noexcept { return min_; }

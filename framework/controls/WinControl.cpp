@@ -2,13 +2,15 @@
 
 #include "controls/ReflectedMessages.h"
 #include "controls/WindowOrg.h"
+#include "core/DcGuards.h"
 #include "core/Exceptions.h"
+#include "core/ScopeExit.h"
 #include "windows/ExceptionBoundary.h"
+#include "windows/WindowClass.h"
 
 #include <windowsx.h>
 
 #include <algorithm>
-#include <map>
 
 namespace vcl {
 
@@ -32,10 +34,18 @@ TWinControl::TWinControl(TComponent* owner) : TControl(owner), brush_(std::make_
 }
 
 TWinControl::~TWinControl() {
-  Destroying();
+  FreeControls();
+  DestroyHandle();
+}
+
+void TWinControl::BeforeDestruction() noexcept {
+  TControl::BeforeDestruction();
+  FreeControls();
+}
+
+void TWinControl::FreeControls() noexcept {
   // Children go with their parent, the last one first; each leaves the list as it goes.
   while (!controls_.empty()) Free(controls_.back());
-  DestroyHandle();
 }
 
 HWND TWinControl::Handle() {
@@ -79,34 +89,6 @@ void TWinControl::CreateParams(TCreateParams& params) {
   params.WinClassName = ClassName();
 }
 
-WNDPROC TWinControl::RegisterWindowClass(const TCreateParams& params) {
-  // The procedure each framework class chains to, recorded when the class is registered.
-  static std::map<std::wstring, WNDPROC> classProcs;
-  if (auto found = classProcs.find(params.WinClassName); found != classProcs.end()) return found->second;
-
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof wc;
-  WNDPROC classProc = &DefWindowProcW;
-  if (!params.BaseClassName.empty()) {
-    if (!GetClassInfoExW(nullptr, params.BaseClassName.c_str(), &wc))
-      throw Exception(L"The window class " + params.BaseClassName + L" does not exist");
-    classProc = wc.lpfnWndProc;
-  } else {
-    wc.style = params.ClassStyle;
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  }
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = &CreationWindowProc;
-  wc.hInstance = Instance();
-  wc.lpszClassName = params.WinClassName.c_str();
-  wc.lpszMenuName = nullptr;
-  if (!RegisterClassExW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
-    throw Exception(L"Cannot register the window class " + params.WinClassName + L": " +
-                    SysErrorMessage(GetLastError()));
-  classProcs.emplace(params.WinClassName, classProc);
-  return classProc;
-}
-
 void TWinControl::CreateWnd() {
   TCreateParams params;
   CreateParams(params);
@@ -114,19 +96,21 @@ void TWinControl::CreateWnd() {
     if (!Parent()) throw Exception(L"Control '" + Name() + L"' has no parent window");
     params.WndParent = Parent()->Handle();
   }
-  const WNDPROC classProc = RegisterWindowClass(params);
+  const WNDPROC classProc =
+      RegisterWindowClass({.name = params.WinClassName.c_str(),
+                           .procedure = &CreationWindowProc,
+                           .baseClass = params.BaseClassName.empty() ? nullptr : params.BaseClassName.c_str(),
+                           .style = params.ClassStyle,
+                           .cursor = LoadCursorW(nullptr, IDC_ARROW)});
 
   TControlState state = ControlState();
   state.Include(csCreating);
   SetControlState(state);
-  struct TEndCreating {
-    TWinControl* control;
-    ~TEndCreating() {
-      TControlState s = control->ControlState();
-      s.Exclude(csCreating);
-      control->SetControlState(s);
-    }
-  } endCreating{this};
+  TScopeExit endCreating([this] {
+    TControlState s = ControlState();
+    s.Exclude(csCreating);
+    SetControlState(s);
+  });
 
   HWND created;
   {
@@ -242,25 +226,18 @@ void TWinControl::EraseBackground(TMessage& message) {
 void TWinControl::PaintHandler(TMessage& message) {
   HDC dc = reinterpret_cast<HDC>(message.WParam);
   PAINTSTRUCT paint{};
-  struct TEndPaint {
-    HWND window;
-    PAINTSTRUCT* paint;
-    ~TEndPaint() {
-      if (window) EndPaint(window, paint);
-    }
-  } endPaint{nullptr, &paint};
+  HWND painting = nullptr;
+  TScopeExit endPaint([&] {
+    if (painting) EndPaint(painting, &paint);
+  });
   if (!dc) {
     dc = BeginPaint(window_.Get(), &paint);
-    endPaint.window = window_.Get();
+    painting = window_.Get();
   }
-  const int saved = SaveDC(dc);
-  try {
+  {
+    const TSavedDcState saved(dc);
     PaintWindow(dc);
-  } catch (...) {
-    RestoreDC(dc, saved);
-    throw;
   }
-  RestoreDC(dc, saved);
   PaintControls(dc);
   message.Result = 0;
 }
@@ -279,20 +256,15 @@ void TWinControl::PaintControls(HDC dc) {
     if (!RectVisible(dc, &bounds)) continue;
 
     // The child draws at its own (0, 0), clipped to itself; DC and state go back afterwards.
-    struct TChildPaint {
-      HDC dc;
-      int saved;
-      TControl* control;
-      bool copy;
-      ~TChildPaint() {
-        if (copy) {
-          TControlState state = control->ControlState();
-          state.Exclude(csPaintCopy);
-          control->SetControlState(state);
-        }
-        RestoreDC(dc, saved);
+    const int saved = SaveDC(dc);
+    TScopeExit childPainted([=] {
+      if (copy) {
+        TControlState state = control->ControlState();
+        state.Exclude(csPaintCopy);
+        control->SetControlState(state);
       }
-    } childPaint{dc, SaveDC(dc), control, copy};
+      RestoreDC(dc, saved);
+    });
     MoveWindowOrg(dc, bounds.left, bounds.top);
     IntersectClipRect(dc, 0, 0, control->Width(), control->Height());
     if (copy) {
@@ -368,10 +340,7 @@ void TWinControl::Repaint() {
 void TWinControl::AlignControls() {
   if (aligning_) return;
   aligning_ = true;
-  struct TDone {
-    bool& flag;
-    ~TDone() { flag = false; }
-  } done{aligning_};
+  TScopeExit done([this] { aligning_ = false; });
 
   RECT rest = ClientRect();
   auto placeAll = [&](TAlign align, auto before, auto place) {

@@ -13,7 +13,8 @@
 namespace vcl {
 
 // What CreateWindowEx is called with. WinClassName is the framework's window class; with a
-// BaseClassName (a system class such as L"BUTTON") it is registered as a copy of that class.
+// BaseClassName (a system class such as L"BUTTON") it is registered as a copy of that class
+// (windows/WindowClass.h).
 struct TCreateParams {
   std::wstring Caption;
   DWORD Style = 0;
@@ -85,13 +86,15 @@ protected:
   // The DC a WM_PAINT without one paints into: the paint of the window on screen.
   void PaintHandler(TMessage& message);
   TBrush* Brush() const noexcept { return brush_.get(); }
+  // The children go in the before-destruction step too, while every part of this control lives.
+  void BeforeDestruction() noexcept override;
 
 private:
+  void FreeControls() noexcept;
   void HandleWindowPosChanged(const WINDOWPOS& position);
   bool RouteMouseToChild(TMessage& message);
   void EraseBackground(TMessage& message);
   void ReflectCommand(TMessage& message);
-  static WNDPROC RegisterWindowClass(const TCreateParams& params);
 
   TOwnedWindow window_;
   TWindowHook hook_;

@@ -1,6 +1,7 @@
 #include "core/Collection.h"
 
 #include "core/Exceptions.h"
+#include "windows/ExceptionBoundary.h"
 
 #include <algorithm>
 
@@ -10,7 +11,8 @@ TCollectionItem::TCollectionItem(TCollection* collection, TItemCreation) : colle
   collection_->InsertItem(this);
 }
 
-TCollectionItem::~TCollectionItem() {
+void TCollectionItem::BeforeDestruction() noexcept {
+  TPersistent::BeforeDestruction();
   if (collection_) collection_->RemoveItem(this);
 }
 
@@ -118,9 +120,13 @@ void TCollection::InsertItem(TCollectionItem* item) {
   Changed();
 }
 
-void TCollection::RemoveItem(TCollectionItem* item) {
+void TCollection::RemoveItem(TCollectionItem* item) noexcept {
   std::erase(items_, item);
-  Changed();
+  try {
+    Changed();
+  } catch (...) {
+    HandleBoundaryException(std::current_exception());
+  }
 }
 
 void TCollection::MoveItem(TCollectionItem* item, int index) {

@@ -17,7 +17,6 @@ public:
   // Items are made by their collection (Add, Insert), which holds an update batch open while
   // the item is constructed: nothing can read an item before its constructor has finished.
   TCollectionItem(TCollection* collection, TItemCreation key);
-  ~TCollectionItem() override;
 
   TCollection* Collection() const noexcept { return collection_; }
   int Index() const;
@@ -29,6 +28,8 @@ public:
 protected:
   // Announces a change of this item, or of the whole collection.
   void Changed(bool allItems);
+  // Leaves the collection while the item is still whole; the collection announces it.
+  void BeforeDestruction() noexcept override;
 
 private:
   TCollection* collection_;
@@ -66,7 +67,9 @@ protected:
 private:
   friend class TCollectionItem;
   void InsertItem(TCollectionItem* item);
-  void RemoveItem(TCollectionItem* item);
+  // Runs while the item is being freed, where nothing may throw: a failed announcement goes to
+  // the application's handler.
+  void RemoveItem(TCollectionItem* item) noexcept;
   void MoveItem(TCollectionItem* item, int index);
   void ItemChanged(TCollectionItem* item);
 

@@ -38,7 +38,11 @@ TComponent::TComponent(TComponent* owner) {
 }
 
 TComponent::~TComponent() {
-  Destroying();
+  if (!IsDestroying()) TComponent::BeforeDestruction();
+}
+
+void TComponent::BeforeDestruction() noexcept {
+  state_.Include(csDestroying);
   // Tell everyone who holds a reference to this component, then forget them.
   while (!freeNotifies_.empty()) {
     TComponent* other = freeNotifies_.back();

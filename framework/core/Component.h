@@ -30,6 +30,9 @@ using enum TComponentStateFlag;
 enum class TOperation { opInsert, opRemove };
 using enum TOperation;
 
+// A component lives on the heap (vcl::Create, std::make_unique): freed through delete, it is
+// taken apart by BeforeDestruction before any destructor runs. One destroyed in place (a local,
+// a member) is taken apart only by its TComponent destructor, after its derived parts.
 class TComponent : public TPersistent {
   VCL_CLASS(TComponent, TPersistent)
 public:
@@ -81,8 +84,9 @@ protected:
   // Told of components inserted into or removed from the owner, and of the destruction of
   // components this one asked to hear about. Overrides call the base.
   virtual void Notification(TComponent* component, TOperation operation);
-  // Marks the component as being destroyed; derived destructors call it first.
-  void Destroying() noexcept { state_.Include(csDestroying); }
+  // Before any destructor runs: marks the component destroying, tells the components that
+  // asked, frees the owned ones and leaves the owner, all while this one is whole.
+  void BeforeDestruction() noexcept override;
 
 private:
   void DestroyComponents();

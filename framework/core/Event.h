@@ -1,8 +1,10 @@
 #pragma once
 // Event delegates: an event is "assigned" only while a handler is bound; raising an
-// unassigned event does nothing.
+// unassigned event does nothing. A handler may assign its own event (or free the object that
+// holds it) while it runs: raising keeps the running handler alive until it returns.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -16,6 +18,8 @@ class TEvent;
 
 template <class... Args>
 class TEvent<void(Args...)> {
+  using THandler = std::function<void(Args...)>;
+
 public:
   TEvent() = default;
   TEvent(std::nullptr_t) {}
@@ -23,12 +27,12 @@ public:
   // Any callable taking the event's arguments.
   template <class F>
     requires(!std::is_same_v<std::decay_t<F>, TEvent> && std::is_invocable_v<F&, Args...>)
-  TEvent(F handler) : handler_(std::move(handler)) {}
+  TEvent(F handler) : handler_(std::make_shared<const THandler>(std::move(handler))) {}
 
   // A member function of an object, as a form binds its handlers.
   template <class C>
   TEvent(C* object, void (C::*method)(Args...))
-      : handler_([object, method](Args... args) { (object->*method)(std::forward<Args>(args)...); }) {}
+      : TEvent([object, method](Args... args) { (object->*method)(std::forward<Args>(args)...); }) {}
 
   // A form's published method bound by the form reader; the name lets a writer store it back.
   template <class C>
@@ -40,15 +44,19 @@ public:
   // The name of the published method this event is bound to; empty for any other handler.
   const std::wstring& HandlerName() const noexcept { return handlerName_; }
 
-  bool Assigned() const noexcept { return static_cast<bool>(handler_); }
+  bool Assigned() const noexcept { return handler_ && *handler_; }
   explicit operator bool() const noexcept { return Assigned(); }
 
+  // Touches nothing of this event once the handler has been called.
   void operator()(Args... args) const {
-    if (handler_) handler_(std::forward<Args>(args)...);
+    if (!Assigned()) return;
+    const std::shared_ptr<const THandler> running = handler_;
+    (*running)(std::forward<Args>(args)...);
   }
 
 private:
-  std::function<void(Args...)> handler_;
+  // Shared by copies of the event; never changed in place, only replaced.
+  std::shared_ptr<const THandler> handler_;
   std::wstring handlerName_;
 };
 

@@ -3,6 +3,7 @@
 // so code can test classes by name up the ancestor chain, and the form reader can construct
 // a class it knows only by name.
 
+#include <new>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -79,7 +80,28 @@ public:
   TClass ClassParent() const noexcept { return ClassType()->Parent(); }
   bool InheritsFrom(TClass ancestor) const noexcept { return ClassType()->InheritsFrom(ancestor); }
   bool ClassNameIs(std::wstring_view name) const noexcept { return ClassType()->NameIs(name); }
+
+  // The one way a framework object made with new goes (delete, vcl::Free, std::unique_ptr, its
+  // owner): BeforeDestruction while the object is still whole, then the destructors.
+  static void operator delete(TObject* object, std::destroying_delete_t) noexcept;
+  // The allocation that pairs with it, and the release of an object whose constructor failed
+  // (nothing was made that could be taken apart).
+  static void* operator new(std::size_t size) { return ::operator new(size); }
+  static void operator delete(void* memory) noexcept { ::operator delete(memory); }
+
+protected:
+  // Runs before any destructor, so no class has to remember a first step in its own. Overrides
+  // call the base first. Nothing may leave it: an error goes to the application's handler.
+  virtual void BeforeDestruction() noexcept {}
 };
+
+// Inline, so the compiler sees the release that matches the allocation.
+inline void TObject::operator delete(TObject* object, std::destroying_delete_t) noexcept {
+  object->BeforeDestruction();
+  void* storage = dynamic_cast<void*>(object);  // where the most derived object was allocated
+  object->~TObject();
+  ::operator delete(storage);
+}
 
 template <class Self>
 constexpr TMetaClass TMetaClass::Describe(const wchar_t* name, TClass parent) noexcept {

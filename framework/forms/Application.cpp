@@ -4,6 +4,7 @@
 #include "forms/Form.h"
 #include "graphics/Icon.h"
 #include "windows/ExceptionBoundary.h"
+#include "windows/WindowClass.h"
 
 #include <commctrl.h>
 
@@ -32,16 +33,9 @@ std::wstring ExecutableBaseName() {
   return dot == std::wstring::npos ? name : name.substr(0, dot);
 }
 
-ATOM ApplicationWindowClass() {
-  static const ATOM atom = [] {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = &CreationWindowProc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"TApplication";
-    return RegisterClassExW(&wc);
-  }();
-  return atom;
+const wchar_t* ApplicationWindowClass() {
+  RegisterWindowClass({.name = L"TApplication", .procedure = &CreationWindowProc});
+  return L"TApplication";
 }
 
 // The large image scaled to the system's small icon size.
@@ -76,7 +70,7 @@ TApplication::TApplication(TComponent* owner)
   {
     TCreationHook creation(hook_, &DefWindowProcW);
     TExceptionCapture capture;
-    window = CreateWindowExW(0, MAKEINTATOM(ApplicationWindowClass()), title_.c_str(),
+    window = CreateWindowExW(0, ApplicationWindowClass(), title_.c_str(),
                              WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, x, y, 0, 0,
                              nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     capture.Rethrow();
@@ -86,12 +80,8 @@ TApplication::TApplication(TComponent* owner)
   ShowIconOn(window);
 }
 
-TApplication::~TApplication() {
-  Destroying();
-  // The forms first: they are owned windows of the application window.
-  while (ComponentCount() > 0) Free(Components(ComponentCount() - 1));
-  window_.Reset();
-}
+// The forms, owned windows of the application window, are gone before this runs.
+TApplication::~TApplication() { window_.Reset(); }
 
 void TApplication::LoadMainIcon() {
   if (icon_->LoadMainIcon()) {

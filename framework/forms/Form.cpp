@@ -42,7 +42,7 @@ TCustomForm::TCustomForm(TComponent* owner)
   SetControlState(state);
 }
 
-TCustomForm::~TCustomForm() { Destroying(); }
+TCustomForm::~TCustomForm() = default;
 
 namespace {
 const TEnumInfo positionNames{L"TPosition", {L"poDesigned", L"poScreenCenter"}};

@@ -22,7 +22,6 @@ TTimer::TTimer(TComponent* owner) : TComponent(owner), window_(AllocateUtilityWi
 }
 
 TTimer::~TTimer() {
-  Destroying();
   if (running_) KillTimer(window_.Get(), kTimerId);
 }
 

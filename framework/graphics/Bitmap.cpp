@@ -1,5 +1,6 @@
 #include "graphics/Bitmap.h"
 
+#include "core/DcGuards.h"
 #include "graphics/BitmapFile.h"
 #include "graphics/Canvas.h"
 #include "graphics/GraphicsErrors.h"
@@ -126,11 +127,11 @@ void TBitmap::SetHandle(HBITMAP bitmap) {
   TOwnedMemoryDC source(::CreateCompatibleDC(nullptr));
   TOwnedMemoryDC target(::CreateCompatibleDC(nullptr));
   if (!source || !target) OutOfResources();
-  HGDIOBJ oldSource = ::SelectObject(source.Get(), bitmap);
-  HGDIOBJ oldTarget = ::SelectObject(target.Get(), section.bitmap.Get());
-  ::BitBlt(target.Get(), 0, 0, info.bmWidth, info.bmHeight, source.Get(), 0, 0, SRCCOPY);
-  ::SelectObject(source.Get(), oldSource);
-  ::SelectObject(target.Get(), oldTarget);
+  {
+    const TDcSelection sourceSelected(source.Get(), bitmap);
+    const TDcSelection targetSelected(target.Get(), section.bitmap.Get());
+    ::BitBlt(target.Get(), 0, 0, info.bmWidth, info.bmHeight, source.Get(), 0, 0, SRCCOPY);
+  }
   Adopt(std::move(section.bitmap), section.bits, section.width, section.height, section.format);
 }
 

@@ -8,7 +8,7 @@ namespace vcl {
 
 TCustomImageList::TCustomImageList(TComponent* owner) : TComponent(owner) {}
 
-TCustomImageList::~TCustomImageList() { Destroying(); }
+TCustomImageList::~TCustomImageList() = default;
 
 void TCustomImageList::SetSize(int width, int height) {
   if (width <= 0 || height <= 0) throw EInvalidOperation(L"Invalid image size");

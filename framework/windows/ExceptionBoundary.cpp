@@ -29,8 +29,9 @@ std::wstring MessageOf(std::exception_ptr error) {
 
 void SetBoundaryExceptionHandler(TBoundaryHandler handler) noexcept { installedHandler = handler; }
 
-void HandleBoundaryException(std::exception_ptr error) noexcept {
-  if (TExceptionCapture* capture = innermostCapture) {
+void HandleBoundaryException(std::exception_ptr error, HWND window) noexcept {
+  for (TExceptionCapture* capture = innermostCapture; window && capture; capture = capture->outer_) {
+    if (capture->window_ != window) continue;
     if (!capture->error_) capture->error_ = error;
     return;
   }
@@ -50,6 +51,10 @@ LRESULT FailedMessageResult(UINT message) noexcept { return message == WM_CREATE
 TExceptionCapture::TExceptionCapture() noexcept : outer_(innermostCapture) { innermostCapture = this; }
 
 TExceptionCapture::~TExceptionCapture() { innermostCapture = outer_; }
+
+void TExceptionCapture::ClaimCreation(HWND window) noexcept {
+  if (TExceptionCapture* capture = innermostCapture; capture && !capture->window_) capture->window_ = window;
+}
 
 void TExceptionCapture::Rethrow() {
   if (!error_) return;

@@ -1,6 +1,7 @@
 #include "windows/WindowHook.h"
 
 #include "core/Exceptions.h"
+#include "core/ScopeExit.h"
 #include "windows/ExceptionBoundary.h"
 #include "windows/ProcThunk.h"
 
@@ -9,6 +10,21 @@
 #include <vector>
 
 namespace vcl {
+
+namespace {
+
+// A message on its way down a chain, at the hook whose handler has it. It lives on the stack of
+// the delivery, so the rest of the way is known even when the handler frees its hook.
+struct TDelivery {
+  TWindowChain* chain;
+  std::size_t index;
+  const TWindowHook* hook;
+  TDelivery* outer;
+};
+
+thread_local TDelivery* innermostDelivery = nullptr;
+
+}  // namespace
 
 // The hooks of one window, oldest first, in front of the procedure the window had before.
 class TWindowChain {
@@ -37,37 +53,37 @@ public:
 
   void Add(TWindowHook* hook) { links_.push_back({hook, true}); }
 
+  // The hook is out of the chain from now on, also for the messages under way. Its link is
+  // erased only once no message is under way: a delivery may still stand on it.
   void Drop(TWindowHook* hook) noexcept {
     for (TLink& link : links_)
-      if (link.hook == hook) link.live = false;
+      if (link.live && link.hook == hook) link.live = false;
     if (depth_ == 0) Tidy();
   }
 
-  // The hook is going away in the middle of one of its messages: forget it entirely.
-  void Forget(TWindowHook* hook) noexcept {
-    for (TLink& link : links_)
-      if (link.hook == hook) link = {nullptr, false};
+  // Continues a message below the link at `index` (a handler's delivery).
+  LRESULT CallBelow(std::size_t index, UINT message, WPARAM wParam, LPARAM lParam) {
+    // No link may be erased until the call is over.
+    ++depth_;
+    TScopeExit leave([this] {
+      if (--depth_ == 0) Tidy();
+    });
+    return Deliver(index, message, wParam, lParam);
   }
 
-  LRESULT CallAfter(TWindowHook* hook, UINT message, WPARAM wParam, LPARAM lParam) {
-    // Entered from a handler or from Perform: no link may be erased until the call is over.
-    ++depth_;
-    struct TLeave {
-      TWindowChain* chain;
-      ~TLeave() {
-        if (--chain->depth_ == 0) chain->Tidy();
-      }
-    } leave{this};
-    std::size_t end = links_.size();
+  // Enters below a live hook of this chain (Perform outside a message).
+  LRESULT CallAfter(const TWindowHook* hook, UINT message, WPARAM wParam, LPARAM lParam) {
+    std::size_t index = links_.size();
     for (std::size_t i = links_.size(); i-- > 0;)
-      if (links_[i].hook == hook) {
-        end = i;
+      if (links_[i].live && links_[i].hook == hook) {
+        index = i;
         break;
       }
-    return Deliver(end, message, wParam, lParam);
+    return CallBelow(index, message, wParam, lParam);
   }
 
 private:
+  // A dead link's hook may be gone: only live links are ever followed to their hook.
   struct TLink {
     TWindowHook* hook;
     bool live;
@@ -87,7 +103,7 @@ private:
       result = chain->Deliver(chain->links_.size(), message, wParam, lParam);
     } catch (...) {
       result = FailedMessageResult(message);
-      HandleBoundaryException(std::current_exception());
+      HandleBoundaryException(std::current_exception(), chain->window_);
     }
     --chain->depth_;
     if (message == WM_NCDESTROY) chain->DropAll();
@@ -99,26 +115,21 @@ private:
   LRESULT Deliver(std::size_t end, UINT message, WPARAM wParam, LPARAM lParam) {
     for (std::size_t i = end; i-- > 0;) {
       if (!links_[i].live) continue;
-      TWindowHook* hook = links_[i].hook;
-      if (!hook->handler_) continue;
-      TWindowChain* outerCall = hook->callingChain_;
-      hook->callingChain_ = this;
-      struct TRestore {
-        TWindowChain* chain;
-        std::size_t index;
-        TWindowChain* outer;
-        ~TRestore() {
-          if (TWindowHook* still = chain->links_[index].hook) still->callingChain_ = outer;
-        }
-      } restore{this, i, outerCall};
-      return hook->handler_(message, wParam, lParam);
+      const TWindowHook* hook = links_[i].hook;
+      // Held here, so a handler that replaces itself or frees its hook runs to its end.
+      const std::shared_ptr<const TWindowHook::THandler> handler = hook->handler_;
+      if (!handler) continue;
+      TDelivery delivery{this, i, hook, innermostDelivery};
+      innermostDelivery = &delivery;
+      TScopeExit leave([&delivery] { innermostDelivery = delivery.outer; });
+      return (*handler)(message, wParam, lParam);
     }
     return CallWindowProcW(original_, window_, message, wParam, lParam);
   }
 
   void DropAll() noexcept {
     for (TLink& link : links_) {
-      if (link.live && link.hook && link.hook->chain_ == this) link.hook->chain_ = nullptr;
+      if (link.live && link.hook->chain_ == this) link.hook->chain_ = nullptr;
       link.live = false;
     }
   }
@@ -145,10 +156,10 @@ private:
   int depth_ = 0;
 };
 
-TWindowHook::~TWindowHook() {
-  if (callingChain_) callingChain_->Forget(this);
-  if (callingChain_ == chain_) chain_ = nullptr;
-  Remove();
+TWindowHook::~TWindowHook() { Remove(); }
+
+void TWindowHook::SetHandler(THandler handler) {
+  handler_ = handler ? std::make_shared<const THandler>(std::move(handler)) : nullptr;
 }
 
 void TWindowHook::Install(HWND window) {
@@ -171,9 +182,16 @@ void TWindowHook::Remove() noexcept {
 HWND TWindowHook::Window() const noexcept { return chain_ ? chain_->Window() : nullptr; }
 
 LRESULT TWindowHook::CallNext(UINT message, WPARAM wParam, LPARAM lParam) {
-  TWindowChain* chain = callingChain_ ? callingChain_ : chain_;
-  if (!chain) return 0;
-  return chain->CallAfter(this, message, wParam, lParam);
+  if (const TDelivery* delivery = innermostDelivery; delivery && delivery->hook == this)
+    return PassOn(message, wParam, lParam);
+  if (!chain_) return 0;
+  return chain_->CallAfter(this, message, wParam, lParam);
+}
+
+LRESULT TWindowHook::PassOn(UINT message, WPARAM wParam, LPARAM lParam) {
+  const TDelivery* delivery = innermostDelivery;
+  if (!delivery) return 0;
+  return delivery->chain->CallBelow(delivery->index, message, wParam, lParam);
 }
 
 namespace {
@@ -192,11 +210,12 @@ LRESULT CALLBACK CreationWindowProc(HWND window, UINT message, WPARAM wParam, LP
   if (!creation || !creation->hook_) return DefWindowProcW(window, message, wParam, lParam);
   TWindowHook* hook = creation->hook_;
   creation->hook_ = nullptr;  // one window per creation
+  TExceptionCapture::ClaimCreation(window);
   SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(creation->classProc_));
   try {
     hook->Install(window);
   } catch (...) {
-    HandleBoundaryException(std::current_exception());
+    HandleBoundaryException(std::current_exception(), window);
     return FailedMessageResult(message);
   }
   return CallWindowProcW(reinterpret_cast<WNDPROC>(GetWindowLongPtrW(window, GWLP_WNDPROC)), window,

@@ -10,8 +10,13 @@
 //   hook.Remove();                          // or let the hook's destructor do it
 //
 // - Several hooks may sit on one window; the one installed last sees a message first. Hooks
-//   may be removed in any order: the others and the original procedure go on seeing every
-//   message exactly once, and a removed hook is never called again.
+//   may be removed in any order, also inside a handler: the others and the original procedure
+//   go on seeing every message exactly once, and a removed hook is never called again, not even
+//   for the rest of the message being handled.
+// - A handler may free its own hook, or the object that holds it (a component freed by an event
+//   it raised), and still pass the message on: where the message goes next is kept by the
+//   delivery in progress, not by the hook. After anything that may have freed the hook, pass
+//   the message on with the static TWindowHook::PassOn, which needs no hook object.
 // - When the last hook of a window goes, the window gets back the procedure it had, unless
 //   someone else has replaced the procedure since; then the chain stays as a pass-through.
 // - After WM_NCDESTROY has gone down the chain, every hook of the window is removed.
@@ -24,6 +29,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <memory>
 
 namespace vcl {
 
@@ -34,14 +40,15 @@ public:
   using THandler = std::function<LRESULT(UINT message, WPARAM wParam, LPARAM lParam)>;
 
   TWindowHook() = default;
-  explicit TWindowHook(THandler handler) : handler_(std::move(handler)) {}
+  explicit TWindowHook(THandler handler) { SetHandler(std::move(handler)); }
   // A hook may be destroyed inside its own handler (a form freeing itself on a message).
   ~TWindowHook();
   TWindowHook(const TWindowHook&) = delete;
   TWindowHook& operator=(const TWindowHook&) = delete;
 
-  // Without a handler a hook passes every message on.
-  void SetHandler(THandler handler) { handler_ = std::move(handler); }
+  // Without a handler a hook passes every message on. A handler replaced while it runs stays
+  // alive until it returns.
+  void SetHandler(THandler handler);
 
   // Hooks `window` (moving from the window hooked before, if another). Installing on the window
   // already hooked does nothing. Raises Exception when the window's procedure cannot be replaced.
@@ -53,16 +60,19 @@ public:
   HWND Window() const noexcept;
 
   // Passes a message to the next hook of the chain and at last to the window's original
-  // procedure. Outside a handler of this hook it enters at this hook's place in the chain.
+  // procedure. Inside this hook's handler it continues the delivery in progress and reads
+  // nothing of this object; outside it enters at this hook's place in the chain.
   LRESULT CallNext(UINT message, WPARAM wParam, LPARAM lParam);
+
+  // Passes a message on from the handler running innermost on this thread, as its CallNext
+  // would, without touching its hook: for handlers that raised an event which may have freed
+  // the hook's owner. Returns 0 outside any handler.
+  static LRESULT PassOn(UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
   friend class TWindowChain;
-  THandler handler_;
+  std::shared_ptr<const THandler> handler_;
   TWindowChain* chain_ = nullptr;
-  // The chain whose message this hook's handler is handling, kept while the handler runs even
-  // if the handler removes the hook.
-  TWindowChain* callingChain_ = nullptr;
 };
 
 // For windows of our own classes: the hook named by a TCreationHook takes the window's very

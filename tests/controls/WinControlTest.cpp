@@ -2,6 +2,8 @@
 
 #include "controls/CustomControl.h"
 #include "controls/GraphicControl.h"
+#include "core/DcGuards.h"
+#include "graphics/GdiHandles.h"
 #include "windows/ExceptionBoundary.h"
 
 #include <windowsx.h>
@@ -255,16 +257,12 @@ TEST_F(WinControlTest, EraseBackgroundFillsInTheControlsColour) {
   panel->SetParent(form);
   panel->SetBounds(0, 0, 8, 8);
   panel->SetColor(clPurple);
-  HDC screen = GetDC(nullptr);
-  HDC dc = CreateCompatibleDC(screen);
-  HBITMAP bitmap = CreateCompatibleBitmap(screen, 8, 8);
-  HGDIOBJ old = SelectObject(dc, bitmap);
-  EXPECT_EQ(panel->Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0), 1);
-  EXPECT_EQ(GetPixel(dc, 3, 3), RGB(128, 0, 128));
-  SelectObject(dc, old);
-  DeleteObject(bitmap);
-  DeleteDC(dc);
-  ReleaseDC(nullptr, screen);
+  TScreenDC screen;
+  const TOwnedMemoryDC dc(CreateCompatibleDC(screen.Get()));
+  const TOwnedBitmap bitmap(CreateCompatibleBitmap(screen.Get(), 8, 8));
+  const TDcSelection selected(dc.Get(), bitmap.Get());
+  EXPECT_EQ(panel->Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc.Get()), 0), 1);
+  EXPECT_EQ(GetPixel(dc.Get(), 3, 3), RGB(128, 0, 128));
 }
 
 TEST_F(WinControlTest, DestroyingAParentFreesItsChildrenAndWindows) {

@@ -97,6 +97,17 @@ TEST(Collection, BatchesSendOneUpdateAtTheOutermostEndUpdate) {
   EXPECT_EQ(log, (Log{L"*: x b"}));
 }
 
+TEST(Collection, ClearingAFilledCollectionAnnouncesOnce) {
+  Log log;
+  TRecordingCollection c(&log);
+  for (const wchar_t* text : {L"a", L"b", L"c"}) c.AddItem(text);
+  log.clear();
+  c.Clear();
+  EXPECT_EQ(log, (Log{L"*:"}));
+  c.Clear();
+  EXPECT_EQ(log, (Log{L"*:"})) << "nothing to clear, nothing to announce";
+}
+
 TEST(Collection, DestructionSendsNoUpdate) {
   Log log;
   {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,20 +31,67 @@ private:
   std::vector<std::wstring>* log_;
 };
 
-TEST(Component, OwnerFreesOwnedComponentsLastFirst) {
+TEST(Component, OwnerFreesOwnedComponentsLastFirstWhileItIsWhole) {
   std::vector<std::wstring> log;
-  {
-    TRecorder owner(nullptr, &log, L"Owner");
-    Create<TRecorder>(&owner, &log, L"A");
-    Create<TRecorder>(&owner, &log, L"B");
-    Create<TRecorder>(&owner, &log, L"C");
-    EXPECT_EQ(owner.ComponentCount(), 3);
-    EXPECT_EQ(owner.FindComponent(L"b")->Name(), L"B");
-    log.clear();
+  auto owner = std::make_unique<TRecorder>(nullptr, &log, L"Owner");
+  Create<TRecorder>(owner.get(), &log, L"A");
+  Create<TRecorder>(owner.get(), &log, L"B");
+  Create<TRecorder>(owner.get(), &log, L"C");
+  EXPECT_EQ(owner->ComponentCount(), 3);
+  EXPECT_EQ(owner->FindComponent(L"b")->Name(), L"B");
+  log.clear();
+  owner.reset();
+  // Each component is taken out, and the ones still owned and the owner itself are told,
+  // before it is freed; the owner's own destructor runs last.
+  EXPECT_EQ(log, (std::vector<std::wstring>{L"B told C", L"A told C", L"Owner told C", L"free C", L"A told B",
+                                            L"Owner told B", L"free B", L"Owner told A", L"free A",
+                                            L"free Owner"}));
+}
+
+// A container whose children report to it as they go, the way pages tell their page control.
+// Its destructor makes no first call of any kind.
+class TContainer : public TComponent {
+  VCL_CLASS(TContainer, TComponent)
+public:
+  using TComponent::TComponent;
+  ~TContainer() override {
+    destroyingInDestructor = IsDestroying();
+    ownedInDestructor = ComponentCount();
+    whole_ = false;
   }
-  // Each component is taken out, and the ones still owned are told, before it is freed.
-  EXPECT_EQ(log, (std::vector<std::wstring>{L"free Owner", L"B told C", L"A told C", L"free C",
-                                            L"A told B", L"free B", L"free A"}));
+  void ChildGone(TComponent* child) {
+    EXPECT_TRUE(whole_) << "a child reached the destroyed part of its container";
+    if (whole_) std::erase(children_, child);
+  }
+  void ChildMade(TComponent* child) { children_.push_back(child); }
+
+  static inline bool destroyingInDestructor = false;
+  static inline int ownedInDestructor = -1;
+
+private:
+  bool whole_ = true;
+  std::vector<TComponent*> children_;
+};
+
+class TContained : public TComponent {
+  VCL_CLASS(TContained, TComponent)
+public:
+  TContained(TComponent* owner, TContainer* container) : TComponent(owner), container_(container) {
+    container_->ChildMade(this);
+  }
+  ~TContained() override { container_->ChildGone(this); }
+
+private:
+  TContainer* container_;
+};
+
+TEST(Component, DerivedPartsOutliveTheOwnedComponentsWithoutAFirstCall) {
+  auto container = std::make_unique<TContainer>(nullptr);
+  Create<TContained>(container.get(), container.get());
+  Create<TContained>(container.get(), container.get());
+  container.reset();
+  EXPECT_TRUE(TContainer::destroyingInDestructor);
+  EXPECT_EQ(TContainer::ownedInDestructor, 0);
 }
 
 TEST(Component, FreeingEarlyLeavesTheOwnerConsistent) {
@@ -70,7 +118,8 @@ TEST(Component, FreeNotificationIsSentOnceAndForgotten) {
 
   watched.reset();
   other.reset();
-  EXPECT_EQ(log, (std::vector<std::wstring>{L"free Watched", L"Watcher told Watched", L"free Other"}));
+  // The watcher is told while the freed component is still whole.
+  EXPECT_EQ(log, (std::vector<std::wstring>{L"Watcher told Watched", L"free Watched", L"free Other"}));
 
   // The watcher forgot the freed component: freeing the watcher touches nothing that is gone.
   log.clear();
@@ -87,7 +136,7 @@ TEST(Component, NotificationReachesAWatcherBeingToldAboutItsWatcher) {
   right->FreeNotification(left.get());
   left.reset();
   right.reset();
-  EXPECT_EQ(log, (std::vector<std::wstring>{L"free Left", L"Right told Left", L"free Right"}));
+  EXPECT_EQ(log, (std::vector<std::wstring>{L"Right told Left", L"free Left", L"free Right"}));
 }
 
 TEST(Component, NamesAreIdentifiersUniqueUnderOneOwner) {
@@ -101,6 +150,19 @@ TEST(Component, NamesAreIdentifiersUniqueUnderOneOwner) {
   a->SetName(L"Button1");  // its own name again is fine
   a->SetName(L"");
   EXPECT_EQ(a->Name(), L"");
+}
+
+TEST(Component, InsertingASameNamedComponentIsRefusedAndLeavesItWithItsOwner) {
+  std::vector<std::wstring> log;
+  auto first = std::make_unique<TRecorder>(nullptr, &log, L"First");
+  auto second = std::make_unique<TRecorder>(nullptr, &log, L"Second");
+  Create<TRecorder>(first.get(), &log, L"Button1");
+  auto* other = Create<TRecorder>(second.get(), &log, L"BUTTON1");
+
+  EXPECT_THROW(first->InsertComponent(other), EComponentError);
+  EXPECT_EQ(other->Owner(), second.get());
+  EXPECT_EQ(second->FindComponent(L"button1"), other);
+  EXPECT_EQ(first->ComponentCount(), 1);
 }
 
 TEST(Component, DesigningPassesToOwnedAndNewComponents) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,31 @@ TEST(Event, AssignedOnlyWhileBound) {
 
   event = nullptr;
   EXPECT_FALSE(event.Assigned());
+}
+
+TEST(Event, HandlerThatReplacesItsOwnEventRunsToItsEnd) {
+  int othersRun = 0;
+  const TNotifyEvent other = [&othersRun](TObject*) { ++othersRun; };
+  for (const TNotifyEvent& replacement : {TNotifyEvent(nullptr), other}) {
+    SCOPED_TRACE(replacement.Assigned() ? "replaced by another handler" : "cleared");
+    TNotifyEvent event;
+    auto text = std::make_shared<std::wstring>(64, L'e');
+    const std::weak_ptr<std::wstring> watch = text;
+    bool capturesAlive = false;
+    std::wstring seen;
+    event = [&event, &replacement, &watch, &capturesAlive, &seen, text = std::move(text)](TObject*) {
+      event = replacement;
+      capturesAlive = !watch.expired();
+      if (capturesAlive) seen = *text;
+    };
+    ASSERT_EQ(watch.use_count(), 1);
+    event(nullptr);
+    EXPECT_TRUE(capturesAlive);
+    EXPECT_EQ(seen, std::wstring(64, L'e'));
+    EXPECT_TRUE(watch.expired()) << "the replaced handler is freed once it has returned";
+    EXPECT_EQ(event.Assigned(), replacement.Assigned());
+  }
+  EXPECT_EQ(othersRun, 0);
 }
 
 }  // namespace

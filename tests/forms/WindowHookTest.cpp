@@ -1,5 +1,6 @@
 #include "core/Exceptions.h"
 #include "windows/ExceptionBoundary.h"
+#include "windows/WindowClass.h"
 #include "windows/WindowHook.h"
 
 #include <gtest/gtest.h>
@@ -16,10 +17,12 @@ namespace {
 
 constexpr UINT kProbe = WM_APP + 7;
 int originalSaw = 0;
+HWND lastProbed = nullptr;
 
 LRESULT CALLBACK OriginalProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == kProbe) {
     ++originalSaw;
+    lastProbed = window;
     return 100;
   }
   return DefWindowProcW(window, message, wParam, lParam);
@@ -29,15 +32,8 @@ LRESULT CALLBACK OriginalProc(HWND window, UINT message, WPARAM wParam, LPARAM l
 class TPlainWindow {
 public:
   TPlainWindow() {
-    static const ATOM atom = [] {
-      WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-      wc.lpfnWndProc = &OriginalProc;
-      wc.hInstance = GetModuleHandleW(nullptr);
-      wc.lpszClassName = L"HookTestPlain";
-      return RegisterClassExW(&wc);
-    }();
-    window_ = CreateWindowExW(0, MAKEINTATOM(atom), L"", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
+    RegisterWindowClass({.name = L"HookTestPlain", .procedure = &OriginalProc});
+    window_ = CreateWindowExW(0, L"HookTestPlain", L"", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
                               GetModuleHandleW(nullptr), nullptr);
     originalSaw = 0;
   }
@@ -50,6 +46,42 @@ public:
 private:
   HWND window_;
 };
+
+// Puts a handler in place of the message box for exceptions no capture takes, for one test,
+// and keeps their messages.
+class TRecordedBoundary {
+public:
+  TRecordedBoundary() {
+    Messages().clear();
+    SetBoundaryExceptionHandler(&Record);
+  }
+  ~TRecordedBoundary() { SetBoundaryExceptionHandler(nullptr); }
+  TRecordedBoundary(const TRecordedBoundary&) = delete;
+  TRecordedBoundary& operator=(const TRecordedBoundary&) = delete;
+
+  static std::vector<std::string>& Messages() {
+    static std::vector<std::string> messages;
+    return messages;
+  }
+
+private:
+  static void Record(std::exception_ptr error) {
+    try {
+      std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+      Messages().push_back(e.what());
+    }
+  }
+};
+
+std::string MessageOfRethrow(TExceptionCapture& capture) {
+  try {
+    capture.Rethrow();
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "nothing";
+}
 
 // A hook that counts the probe message and passes it on.
 struct TCountingHook {
@@ -138,6 +170,71 @@ TEST(WindowHook, HookRemovingItselfInsideItsHandlerStillPassesTheMessageOn) {
   EXPECT_EQ(originalSaw, 2);
 }
 
+TEST(WindowHook, SoleHookRemovingItselfStillReachesTheWindowAndTheWindowKeepsWorking) {
+  TPlainWindow window;
+  const WNDPROC original = window.Proc();
+  TPlainWindow elsewhere;
+  TCountingHook elsewhereHook;
+  int selfSaw = 0;
+  TWindowHook self([&](UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+    if (message == kProbe) {
+      ++selfSaw;
+      self.Remove();
+      elsewhereHook.hook.Install(elsewhere.Handle());  // a component hooking another window meanwhile
+    }
+    return self.CallNext(message, wParam, lParam);
+  });
+  self.Install(window.Handle());
+
+  EXPECT_EQ(SendMessageW(window.Handle(), kProbe, 0, 0), 100);
+  EXPECT_EQ(lastProbed, window.Handle());
+  EXPECT_EQ(elsewhereHook.saw, 0);
+  EXPECT_EQ(originalSaw, 1);
+  EXPECT_EQ(window.Proc(), original) << "the chain is gone once the message is over";
+  EXPECT_EQ(SendMessageW(window.Handle(), kProbe, 0, 0), 100);
+  EXPECT_EQ(originalSaw, 2);
+  EXPECT_EQ(selfSaw, 1);
+}
+
+TEST(WindowHook, HookRemovedByAnotherHandlerMissesTheRestOfThatMessage) {
+  TPlainWindow window;
+  TCountingHook below;
+  below.hook.Install(window.Handle());
+  TWindowHook remover([&](UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+    if (message == kProbe) below.hook.Remove();
+    return remover.CallNext(message, wParam, lParam);
+  });
+  remover.Install(window.Handle());
+
+  EXPECT_EQ(SendMessageW(window.Handle(), kProbe, 0, 0), 100);
+  EXPECT_EQ(below.saw, 0);
+  EXPECT_EQ(originalSaw, 1);
+}
+
+TEST(WindowHook, HookDestroyedInsideItsHandlerIsNeverCalledAgain) {
+  TPlainWindow window;
+  TCountingHook below;
+  below.hook.Install(window.Handle());
+  int doomedSaw = 0;
+  auto doomed = std::make_unique<TWindowHook>();
+  doomed->SetHandler([&](UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+    if (message != kProbe) return TWindowHook::PassOn(message, wParam, lParam);
+    ++doomedSaw;
+    doomed.reset();
+    return TWindowHook::PassOn(message, wParam, lParam);
+  });
+  doomed->Install(window.Handle());
+  TCountingHook above;
+  above.hook.Install(window.Handle());
+
+  EXPECT_EQ(SendMessageW(window.Handle(), kProbe, 0, 0), 100);
+  EXPECT_EQ(SendMessageW(window.Handle(), kProbe, 0, 0), 100);
+  EXPECT_EQ(doomedSaw, 1);
+  EXPECT_EQ(above.saw, 2);
+  EXPECT_EQ(below.saw, 2) << "passed on once per message, also after its hook was freed";
+  EXPECT_EQ(originalSaw, 2);
+}
+
 TEST(WindowHook, ForeignSubclassOnTopSurvivesRemovalOfOurHooks) {
   TPlainWindow window;
   TCountingHook ours;
@@ -185,40 +282,34 @@ TEST(WindowHook, InstallingTwiceOnOneWindowAddsNoSecondHook) {
   EXPECT_EQ(hook.saw, 1);
 }
 
-TEST(WindowHook, ExceptionInsideTheHookStaysOnThisSideOfTheWindowProcedure) {
+TEST(WindowHook, ExceptionInsideTheHookGoesToTheHandlerNotToTheCaptureOfACreation) {
   TPlainWindow window;
   TWindowHook throwing([](UINT message, WPARAM, LPARAM) -> LRESULT {
     if (message == kProbe) throw std::runtime_error("boom");
     return 0;
   });
   throwing.Install(window.Handle());
-  TExceptionCapture capture;
+  TRecordedBoundary boundary;
+  TExceptionCapture capture;  // waits for a window being created: this one is not
   EXPECT_EQ(SendMessageW(window.Handle(), kProbe, 0, 0), 0);
-  ASSERT_TRUE(capture.Captured());
-  EXPECT_THROW(capture.Rethrow(), std::runtime_error);
   EXPECT_FALSE(capture.Captured());
+  EXPECT_EQ(TRecordedBoundary::Messages(), std::vector<std::string>{"boom"});
 }
 
-TEST(WindowHook, CreationHookSeesCreateAndAFailedCreateReachesTheCaller) {
-  static const ATOM atom = [] {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = &CreationWindowProc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"HookTestCreation";
-    return RegisterClassExW(&wc);
-  }();
+TEST(WindowHook, CreationHookSeesCreateAndTheCallerGetsTheFirstErrorOfAFailedCreation) {
+  RegisterWindowClass({.name = L"HookTestCreation", .procedure = &CreationWindowProc});
   std::vector<UINT> firstMessages;
   bool fail = false;
   TWindowHook hook([&](UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
     if (firstMessages.size() < 8) firstMessages.push_back(message);
-    if (message == WM_CREATE && fail) throw Exception(L"cannot create");
+    if (fail && message == WM_CREATE) throw Exception(L"cannot create");
+    if (fail && message == WM_NCDESTROY) throw Exception(L"cannot clean up");  // a follow-on error
     return hook.CallNext(message, wParam, lParam);
   });
   auto create = [&] {
     TCreationHook creation(hook, &DefWindowProcW);
     TExceptionCapture capture;
-    HWND window = CreateWindowExW(0, MAKEINTATOM(atom), L"", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
+    HWND window = CreateWindowExW(0, L"HookTestCreation", L"", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
                                   GetModuleHandleW(nullptr), nullptr);
     capture.Rethrow();
     return window;
@@ -232,8 +323,53 @@ TEST(WindowHook, CreationHookSeesCreateAndAFailedCreateReachesTheCaller) {
   DestroyWindow(window);
 
   fail = true;
-  EXPECT_THROW(create(), Exception);
+  TRecordedBoundary boundary;
+  try {
+    create();
+    ADD_FAILURE() << "the creation succeeded";
+  } catch (const Exception& error) {
+    EXPECT_EQ(error.Message(), L"cannot create");
+  }
   EXPECT_FALSE(hook.Installed());
+  EXPECT_TRUE(TRecordedBoundary::Messages().empty());
+}
+
+// A window procedure of its own, as a component may register for windows it makes: it claims
+// its creation and carries its WM_CREATE failure out; on the way it sends a message to
+// another window, whose failure is not the creation's.
+HWND neighbour = nullptr;
+
+LRESULT CALLBACK OwnCreationProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) TExceptionCapture::ClaimCreation(window);
+  try {
+    if (message == WM_CREATE) {
+      SendMessageW(neighbour, kProbe, 0, 0);
+      throw Exception(L"own procedure cannot create");
+    }
+  } catch (...) {
+    HandleBoundaryException(std::current_exception(), window);
+    return FailedMessageResult(message);
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+TEST(ExceptionCapture, TakesOnlyTheErrorsOfTheWindowBeingCreated) {
+  RegisterWindowClass({.name = L"CaptureTestOwnProc", .procedure = &OwnCreationProc});
+  TPlainWindow other;
+  neighbour = other.Handle();
+  TWindowHook throwing([&](UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+    if (message == kProbe) throw std::runtime_error("the neighbour failed");
+    return throwing.CallNext(message, wParam, lParam);
+  });
+  throwing.Install(other.Handle());
+  TRecordedBoundary boundary;
+
+  TExceptionCapture capture;
+  HWND window = CreateWindowExW(0, L"CaptureTestOwnProc", L"", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
+                                GetModuleHandleW(nullptr), nullptr);
+  EXPECT_EQ(window, nullptr);
+  EXPECT_EQ(MessageOfRethrow(capture), "own procedure cannot create");
+  EXPECT_EQ(TRecordedBoundary::Messages(), std::vector<std::string>{"the neighbour failed"});
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "core/DcGuards.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Canvas.h"
 #include "graphics/GraphicsErrors.h"
@@ -218,9 +219,8 @@ TEST(Bitmap, HandleOwnershipMovesInAndOut) {
   HBITMAP device = ::CreateCompatibleBitmap(screen.Get(), 3, 3);
   {
     TOwnedMemoryDC dc(::CreateCompatibleDC(screen.Get()));
-    HGDIOBJ old = ::SelectObject(dc.Get(), device);
+    const TDcSelection selected(dc.Get(), device);
     ::SetPixelV(dc.Get(), 2, 1, RGB(0, 0, 255));
-    ::SelectObject(dc.Get(), old);
   }
   bitmap.SetHandle(device);
   ASSERT_EQ(bitmap.Width(), 3);

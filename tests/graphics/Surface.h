@@ -1,9 +1,11 @@
 #pragma once
 // A memory DC over a top-down 32-bit DIB whose pixels the tests read directly.
 
+#include "core/DcGuards.h"
 #include "graphics/GdiHandles.h"
 
 #include <cstdint>
+#include <optional>
 
 class TSurface {
 public:
@@ -18,10 +20,9 @@ public:
     bitmap_.Reset(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     bits_ = static_cast<std::uint32_t*>(bits);
     dc_.Reset(::CreateCompatibleDC(nullptr));
-    original_ = ::SelectObject(dc_.Get(), bitmap_.Get());
+    selected_.emplace(dc_.Get(), bitmap_.Get());
     for (int i = 0; i < width * height; ++i) bits_[i] = fill;
   }
-  ~TSurface() { ::SelectObject(dc_.Get(), original_); }
   TSurface(const TSurface&) = delete;
   TSurface& operator=(const TSurface&) = delete;
 
@@ -49,7 +50,7 @@ private:
   int height_;
   vcl::TOwnedBitmap bitmap_;
   vcl::TOwnedMemoryDC dc_;
-  HGDIOBJ original_ = nullptr;
+  std::optional<vcl::TDcSelection> selected_;  // last: put back before the DC goes
   std::uint32_t* bits_ = nullptr;
 };
 

@@ -2,6 +2,7 @@
 // Standard-control tests run with an application object and a form to put controls on; an
 // exception that reaches a window procedure fails the test instead of showing a message box.
 
+#include "core/DcGuards.h"
 #include "forms/Forms.h"
 #include "graphics/Color.h"
 #include "graphics/GdiHandles.h"
@@ -10,6 +11,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 class StdControlsTest : public testing::Test {
 protected:
@@ -38,11 +40,10 @@ public:
     void* bits = nullptr;
     bitmap_.Reset(CreateDIBSection(dc_.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
     bits_ = static_cast<std::uint32_t*>(bits);
-    old_ = SelectObject(dc_.Get(), bitmap_.Get());
+    selected_.emplace(dc_.Get(), bitmap_.Get());
     const std::uint32_t bgr = (GetRValue(fill) << 16) | (GetGValue(fill) << 8) | GetBValue(fill);
     for (int i = 0; i < width * height; ++i) bits_[i] = bgr;
   }
-  ~MemorySurface() { SelectObject(dc_.Get(), old_); }
   MemorySurface(const MemorySurface&) = delete;
   MemorySurface& operator=(const MemorySurface&) = delete;
 
@@ -69,7 +70,7 @@ private:
   int height_;
   vcl::TOwnedMemoryDC dc_;
   vcl::TOwnedBitmap bitmap_;
-  HGDIOBJ old_ = nullptr;
+  std::optional<vcl::TDcSelection> selected_;  // last: put back before the DC goes
   std::uint32_t* bits_ = nullptr;
 };
 

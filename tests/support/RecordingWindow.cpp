@@ -1,5 +1,7 @@
 #include "RecordingWindow.h"
 
+#include "windows/WindowClass.h"
+
 #include <gtest/gtest.h>
 
 namespace kpltest {
@@ -8,22 +10,10 @@ namespace {
 
 const wchar_t kClassName[] = L"KplTestRecordingWindow";
 
-void RegisterOnce(WNDPROC procedure) {
-  static const ATOM atom = [procedure] {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = procedure;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.lpszClassName = kClassName;
-    return RegisterClassExW(&windowClass);
-  }();
-  if (!atom) ADD_FAILURE() << "RegisterClassExW failed: " << GetLastError();
-}
-
 }  // namespace
 
 RecordingWindow::RecordingWindow() {
-  RegisterOnce(&Procedure);
+  vcl::RegisterWindowClass({.name = kClassName, .procedure = &Procedure});
   window_ = CreateWindowExW(0, kClassName, L"recording window", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr,
                             nullptr, GetModuleHandleW(nullptr), this);
   if (!window_) ADD_FAILURE() << "CreateWindowExW failed: " << GetLastError();

@@ -93,6 +93,23 @@ TEST_F(ButtonKeeperLoadingTest, StoredActiveManagerActivatesWhileItsFormIsRead) 
   EXPECT_EQ(host->clicks, (std::vector<std::pair<vcl::TObject*, int>>{{manager, 8}}));
 }
 
+TEST_F(ButtonKeeperLoadingTest, StoredActiveManagerWithoutATaskbarWindowStillReadsItsForm) {
+  HWND gone = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+  DestroyWindow(gone);
+  for (HWND taskbarWindow : {static_cast<HWND>(nullptr), gone}) {
+    SetTaskbarWindow(taskbarWindow);
+    std::unique_ptr<TKeeperHost> host;
+    ASSERT_NO_THROW(host = Read(vcl::rmRunning));
+    auto* manager = dynamic_cast<TkplButtonKeeper*>(host->FindComponent(L"kplButtonKeeper1"));
+    ASSERT_NE(manager, nullptr);
+    EXPECT_TRUE(manager->Active());
+    EXPECT_EQ(manager->ThumbButtons()->Count(), 2);
+    EXPECT_EQ(GetWindowLongPtrW(window.Handle(), GWLP_WNDPROC),
+              reinterpret_cast<LONG_PTR>(kpltest::RecordingWindow::OwnProcedure()))
+        << "nothing hooked";
+  }
+}
+
 TEST_F(ButtonKeeperLoadingTest, FormReadInDesignModeMakesNoCall) {
   auto host = Read(vcl::rmDesigning);
   auto* manager = dynamic_cast<TkplButtonKeeper*>(host->FindComponent(L"kplButtonKeeper1"));

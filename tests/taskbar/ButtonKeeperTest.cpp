@@ -1,5 +1,6 @@
 #include "KeeperFixture.h"
 
+#include "controls/WinControl.h"
 #include "graphics/ImageList.h"
 
 using namespace kpl;
@@ -148,6 +149,38 @@ TEST_F(KeeperTest, SettersOfAnActiveManagerAlwaysCallNeverCompare) {
   EXPECT_EQ(calls[5].completed, kAllBitsSet);
 }
 
+TEST_F(KeeperTest, NegativeValuesGoOutSignExtended) {
+  keeper->SetActive(true);
+  shell.ClearCalls();
+  keeper->SetProgressValueMax(-2);
+  keeper->SetProgressValue(-3);
+  const auto sent = shell.taskbar.CallsOf("SetProgressValue");
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[0].total, kAllBitsSet - 1);
+  EXPECT_EQ(sent[1].completed, kAllBitsSet - 2);
+  EXPECT_EQ(sent[1].total, kAllBitsSet - 1);
+}
+
+TEST_F(KeeperTest, TaskbarWindowRepointedWhileActive) {
+  int clicks = 0;
+  keeper->SetOnThumbButtonClick([&](vcl::TObject*, int) { ++clicks; });
+  AddButton(1);
+  keeper->SetActive(true);
+  kpltest::RecordingWindow other;
+  SetTaskbarWindow(other.Handle());
+  shell.ClearCalls();
+
+  keeper->SetProgressState(kptpsNormal);
+  keeper->ThumbButtons()->Items(0)->SetHint(L"moved");
+  for (const TaskbarCall& call : shell.taskbar.Calls()) EXPECT_EQ(call.window, other.Handle()) << call.method;
+  EXPECT_EQ(Calls(), (Strings{"SetProgressState", "ThumbBarUpdateButtons"}));
+
+  SendClick(1);
+  SendMessageW(other.Handle(), WM_COMMAND, MAKEWPARAM(1, THBN_CLICKED), 0);
+  EXPECT_EQ(clicks, 1) << "clicks come from the window hooked at activation";
+  EXPECT_EQ(other.Received(WM_COMMAND).size(), 1u);
+}
+
 TEST_F(KeeperTest, SettersOfAnInactiveManagerOnlyStore) {
   keeper->SetProgressValue(40);
   keeper->SetProgressValueMax(80);
@@ -220,6 +253,32 @@ TEST_F(KeeperTest, ClickRaisesTheEventBeforeTheWindowSeesIt) {
   EXPECT_EQ(received[1].wParam, MAKEWPARAM(0xFFFF, THBN_CLICKED));
 }
 
+TEST_F(KeeperTest, ClickHandlerFreeingTheManagerPassesTheClickOnOnce) {
+  AddButton(1);
+  keeper->SetActive(true);
+  int aboveSaw = 0;
+  vcl::TWindowHook above([&](UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+    if (message == WM_COMMAND) ++aboveSaw;
+    return above.CallNext(message, wParam, lParam);
+  });
+  above.Install(window.Handle());
+  const std::wstring note(64, L'k');
+  std::wstring seen;
+  keeper->SetOnThumbButtonClick([this, note, &seen](vcl::TObject*, int) {
+    keeper.reset();
+    seen = note;  // the handler's own captures outlive its manager
+  });
+
+  SendClick(1);
+  EXPECT_EQ(keeper, nullptr);
+  EXPECT_EQ(seen, note);
+  EXPECT_EQ(aboveSaw, 1);
+  EXPECT_EQ(window.Received(WM_COMMAND).size(), 1u);
+  SendClick(1);
+  EXPECT_EQ(aboveSaw, 2);
+  EXPECT_EQ(window.Received(WM_COMMAND).size(), 2u);
+}
+
 TEST_F(KeeperTest, OtherCommandsRaiseNothingAndEveryMessageIsPassedOn) {
   int clicks = 0;
   keeper->SetOnThumbButtonClick([&](vcl::TObject*, int) { ++clicks; });
@@ -269,11 +328,7 @@ TEST_F(KeeperTest, TaskbarButtonCreatedSendsTheStateAgain) {
 }
 
 TEST_F(KeeperTest, FailureWhileTheShellReportsTheButtonGoesToTheApplicationHandler) {
-  std::vector<HRESULT> handled;
-  vcl::Application->SetOnException([&](vcl::TObject*, const vcl::Exception& error) {
-    const auto* ole = dynamic_cast<const vcl::EOleSysError*>(&error);
-    handled.push_back(ole ? ole->ErrorCode() : S_OK);
-  });
+  RecordHandledErrors();
   AddButton(1);
   keeper->SetProgressState(kptpsNormal);
   keeper->SetActive(true);
@@ -285,6 +340,35 @@ TEST_F(KeeperTest, FailureWhileTheShellReportsTheButtonGoesToTheApplicationHandl
   EXPECT_EQ(Calls(), Strings{"ThumbBarAddButtons"}) << "nothing after the failing call";
   EXPECT_TRUE(window.Received(TaskbarButtonCreatedMsg()).empty()) << "the message is not passed on";
   EXPECT_TRUE(keeper->Active());
+}
+
+// A top-level window of ours whose WM_CREATE makes the shell report the taskbar button.
+class TReportingOnCreate : public vcl::TWinControl {
+  VCL_CLASS(TReportingOnCreate, vcl::TWinControl)
+public:
+  using vcl::TWinControl::TWinControl;
+  void WndProc(vcl::TMessage& message) override {
+    if (message.Msg == WM_CREATE) SendMessageW(TaskbarWindow(), TaskbarButtonCreatedMsg(), 0, 0);
+    vcl::TWinControl::WndProc(message);
+  }
+
+protected:
+  void CreateParams(vcl::TCreateParams& params) override {
+    vcl::TWinControl::CreateParams(params);
+    params.Style = WS_POPUP;
+  }
+};
+
+TEST_F(KeeperTest, FailureWhileTheShellReportsTheButtonIsNotAnotherWindowsCreationFailure) {
+  RecordHandledErrors();
+  AddButton(1);
+  keeper->SetActive(true);
+  shell.taskbar.SetResult("ThumbBarAddButtons", E_ACCESSDENIED);
+
+  auto created = std::make_unique<TReportingOnCreate>(nullptr);
+  EXPECT_NO_THROW(created->HandleNeeded());
+  EXPECT_TRUE(created->HandleAllocated());
+  EXPECT_EQ(handled, std::vector<HRESULT>{E_ACCESSDENIED});
 }
 
 TEST_F(KeeperTest, FailedActivationKeepsOneHookAndLeavesTheManagerInactive) {

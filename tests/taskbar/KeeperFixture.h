@@ -8,6 +8,7 @@
 
 #include "kplButtonKeeper.h"
 
+#include "core/Exceptions.h"
 #include "core/Units.h"
 #include "core/WindowsVersion.h"
 #include "forms/Forms.h"
@@ -70,12 +71,21 @@ protected:
     return SendMessageW(window.Handle(), message, wParam, lParam);
   }
   LRESULT SendClick(UINT id) { return Send(WM_COMMAND, MAKEWPARAM(id, THBN_CLICKED)); }
+  // From here on the errors that reach the application's handler are kept in `handled`, by
+  // code (S_OK for one that is no OLE error), instead of failing the test.
+  void RecordHandledErrors() {
+    vcl::Application->SetOnException([this](vcl::TObject*, const vcl::Exception& error) {
+      const auto* ole = dynamic_cast<const vcl::EOleSysError*>(&error);
+      handled.push_back(ole ? ole->ErrorCode() : S_OK);
+    });
+  }
 
   FakeShell shell;
   std::optional<vcl::TWindowsVersionOverride> version;
   std::optional<vcl::TUnitScope> units;
   RecordingWindow window;
   std::unique_ptr<kpl::TkplButtonKeeper> keeper;
+  std::vector<HRESULT> handled;
 };
 
 }  // namespace kpltest

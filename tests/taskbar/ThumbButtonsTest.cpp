@@ -201,11 +201,8 @@ TEST_F(ThumbButtonsTest, FailedUpdateRaisesOutOfTheChangeAndKeepsTheValue) {
   button->SetId(5);
   EXPECT_THROW(keeper->EndUpdate(), vcl::EOleSysError);
 
-  // A removal's update runs inside a destructor: its failure goes to the application instead.
-  std::vector<HRESULT> handled;
-  vcl::Application->SetOnException([&](vcl::TObject*, const vcl::Exception& error) {
-    handled.push_back(dynamic_cast<const vcl::EOleSysError&>(error).ErrorCode());
-  });
+  // A removal's update runs while the button is freed: its failure goes to the application.
+  RecordHandledErrors();
   vcl::Free(second);
   EXPECT_EQ(handled, std::vector<HRESULT>{E_FAIL});
   EXPECT_EQ(keeper->ThumbButtons()->Count(), 1);
