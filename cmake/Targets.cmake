@@ -25,6 +25,26 @@ function(kpl_test_folder name dir)
   set_tests_properties(${name} PROPERTIES TIMEOUT ${arg_TIMEOUT})
 endfunction()
 
+# The tests of a demo program (demos/<demo target>), in a test folder of their own: they build
+# the demo's units (every .cpp of its folder but Main.cpp) with the folder's tests, see its headers and its
+# stored forms (for the test folder's .rc), and find the program itself, built first, at
+# the path <DEMO>_EXE (ButtonKeeper: BUTTONKEEPER_EXE).
+#   kpl_demo_test_folder(<name> <test folder> <demo target>)
+function(kpl_demo_test_folder name dir demo)
+  kpl_test_folder(${name} ${dir} kpl vcl)
+  set(demo_dir ${PROJECT_SOURCE_DIR}/demos/${demo})
+  file(GLOB units CONFIGURE_DEPENDS ${demo_dir}/*.cpp)
+  list(FILTER units EXCLUDE REGEX "/Main\\.cpp$")
+  target_sources(${name}_tests PRIVATE ${units})
+  target_include_directories(${name}_tests PRIVATE ${demo_dir})
+  file(GLOB forms CONFIGURE_DEPENDS ${demo_dir}/*.dfm)
+  file(GLOB test_rc CONFIGURE_DEPENDS ${dir}/*.rc)
+  set_source_files_properties(${test_rc} PROPERTIES OBJECT_DEPENDS "${forms}")
+  add_dependencies(${name}_tests ${demo})
+  string(TOUPPER ${demo} upper)
+  target_compile_definitions(${name}_tests PRIVATE ${upper}_EXE="$<TARGET_FILE:${demo}>")
+endfunction()
+
 # A demo program: a windowed executable made of every .cpp, .h and .rc of the calling folder.
 #   kpl_demo(<name> [LIBRARIES <targets>...])
 # The folder's resource files (form files, icons, bitmaps, manifests) are what its .rc

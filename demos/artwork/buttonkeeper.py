@@ -75,14 +75,14 @@ def cross():
 
 
 def application_icon(size):
-    """A taskbar button in a 16-unit square: a window with a progress bar and a badge."""
+    """A taskbar button in a 16-unit square: a window with a progress bar under it. No badge,
+    so it is never taken for the overlay."""
     canvas = Canvas(size, size)
     k = size / 16
     canvas.fill(scaled(rounded_rect(0.5, 1.5, 15.5, 14.5, 2.5), k), lambda x, y: mix((70, 130, 220), (20, 60, 140), y / size))
     canvas.fill(scaled(minus(rect(3, 4, 13, 10.5), rect(4, 6, 12, 9.5)), k), WHITE)
     canvas.fill(scaled(rect(3, 11.5, 13, 13), k), (40, 40, 60))
     canvas.fill(scaled(rect(3, 11.5, 9.5, 13), k), (70, 210, 90))
-    canvas.fill(scaled(circle(12.5, 12.5, 3), k), (225, 45, 35))
     return canvas
 
 

@@ -137,6 +137,16 @@ std::vector<std::byte> ReadBmpFile(TStream& stream, std::size_t& bitsOffset) {
   return packed;
 }
 
+std::vector<std::uint32_t> ReadPixels32(HBITMAP bitmap, int width, int height) {
+  BITMAPINFO info{};
+  info.bmiHeader = DibHeader(width, -height, pf32bit);
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  TScreenDC screen;
+  if (::GetDIBits(screen.Get(), bitmap, 0, static_cast<UINT>(height), pixels.data(), &info, DIB_RGB_COLORS) != height)
+    throw EInvalidGraphic(L"Cannot read the bitmap's pixels");
+  return pixels;
+}
+
 void WriteBmpFile(TStream& stream, const void* bits, int width, int height, TPixelFormat format) {
   const std::size_t stride = DibStride(width, format);
   const std::size_t imageSize = stride * static_cast<std::size_t>(height);

@@ -5,6 +5,7 @@
 #include "graphics/Bitmap.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace vcl {
@@ -31,6 +32,10 @@ TDibSection DibFromPackedDib(const std::vector<std::byte>& packed, std::size_t b
 // Reads one .bmp file from the stream's position and returns its packed DIB and the offset
 // of its pixels within it.
 std::vector<std::byte> ReadBmpFile(TStream& stream, std::size_t& bitsOffset);
+
+// The pixels of any bitmap as 32-bit values, top row first (a monochrome one as black and
+// white). Raises EInvalidGraphic when they cannot be read.
+std::vector<std::uint32_t> ReadPixels32(HBITMAP bitmap, int width, int height);
 
 // Writes the section as a bottom-up .bmp file of its own depth.
 void WriteBmpFile(TStream& stream, const void* bits, int width, int height, TPixelFormat format);

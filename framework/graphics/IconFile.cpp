@@ -1,5 +1,6 @@
 #include "graphics/IconFile.h"
 
+#include "graphics/BitmapFile.h"
 #include "graphics/GraphicsErrors.h"
 
 #include <algorithm>
@@ -105,22 +106,6 @@ TIconBitmaps GetBitmaps(HICON icon) {
   return TIconBitmaps{TOwnedBitmap(info.hbmColor), TOwnedBitmap(info.hbmMask)};
 }
 
-// The pixels of a bitmap as 32-bit values, top row first.
-std::vector<std::uint32_t> Pixels(HBITMAP bitmap, int width, int height) {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-  TScreenDC screen;
-  if (::GetDIBits(screen.Get(), bitmap, 0, static_cast<UINT>(height), pixels.data(), &info, DIB_RGB_COLORS) != height)
-    throw EInvalidGraphic(L"Cannot read the icon's image");
-  return pixels;
-}
-
 }  // namespace
 
 std::vector<std::byte> ReadIcoFile(TStream& stream) {
@@ -189,10 +174,10 @@ std::vector<std::byte> IcoFileFromIcon(HICON icon) {
   const int width = maskInfo.bmWidth;
   // A monochrome icon keeps its AND mask above its XOR image in one bitmap of double height.
   const int height = bitmaps.color ? maskInfo.bmHeight : maskInfo.bmHeight / 2;
-  const std::vector<std::uint32_t> mask = Pixels(bitmaps.mask.Get(), width, maskInfo.bmHeight);
+  const std::vector<std::uint32_t> mask = ReadPixels32(bitmaps.mask.Get(), width, maskInfo.bmHeight);
   std::vector<std::uint32_t> color;
   if (bitmaps.color)
-    color = Pixels(bitmaps.color.Get(), width, height);
+    color = ReadPixels32(bitmaps.color.Get(), width, height);
   else
     color.assign(mask.begin() + static_cast<std::ptrdiff_t>(width) * height, mask.end());
 

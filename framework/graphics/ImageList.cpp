@@ -1,8 +1,14 @@
 #include "graphics/ImageList.h"
 
+#include "graphics/BitmapFile.h"
 #include "graphics/Canvas.h"
 #include "graphics/GraphicsErrors.h"
+#include "streaming/BinaryData.h"
 #include "streaming/Published.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
 
 namespace vcl {
 
@@ -113,9 +119,83 @@ void TCustomImageList::Assign(const TPersistent* source) {
   TComponent::Assign(source);
 }
 
+namespace {
+
+// The pixels of one of an image list's own bitmaps, which hold the images in tiles.
+struct TTiles {
+  std::vector<std::uint32_t> pixels;
+  int width = 0;
+
+  explicit TTiles(HBITMAP bitmap) {
+    BITMAP info{};
+    if (!bitmap || !::GetObjectW(bitmap, sizeof info, &info)) return;
+    width = info.bmWidth;
+    pixels = ReadPixels32(bitmap, info.bmWidth, info.bmHeight);
+  }
+  std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+
+}  // namespace
+
+void TCustomImageList::SaveToStream(TStream& stream) const {
+  const int count = Count();
+  if (count == 0) return;
+  IMAGEINFO info{};
+  // The list's own bitmaps are read directly: drawing the images out would blend their alpha.
+  if (!::ImageList_GetImageInfo(list_.Get(), 0, &info)) throw EInvalidGraphic(L"Cannot read the image list's images");
+  const TTiles images(info.hbmImage);
+  const TTiles masks(info.hbmMask);
+  if (images.pixels.empty()) throw EInvalidGraphic(L"Cannot read the image list's images");
+  const int stripWidth = width_ * count;
+  std::vector<std::uint32_t> strip(static_cast<std::size_t>(stripWidth) * height_);
+  const std::size_t maskStride = DibStride(stripWidth, pf24bit);
+  std::vector<std::uint8_t> mask(maskStride * static_cast<std::size_t>(height_));
+  for (int index = 0; index < count; ++index) {
+    ::ImageList_GetImageInfo(list_.Get(), index, &info);
+    for (int y = 0; y < height_; ++y)
+      for (int x = 0; x < width_; ++x) {
+        const int sourceX = info.rcImage.left + x;
+        const int sourceY = info.rcImage.top + y;
+        const std::size_t column = static_cast<std::size_t>(index * width_ + x);
+        strip[static_cast<std::size_t>(y) * stripWidth + column] = images.At(sourceX, sourceY);
+        if (!masks.pixels.empty() && (masks.At(sourceX, sourceY) & 0x00FFFFFF))
+          std::fill_n(&mask[static_cast<std::size_t>(y) * maskStride + column * 3], 3, std::uint8_t{0xFF});
+      }
+  }
+  WriteBmpFile(stream, strip.data(), stripWidth, height_, pf32bit);
+  WriteBmpFile(stream, mask.data(), stripWidth, height_, pf24bit);
+}
+
+void TCustomImageList::LoadFromStream(TStream& stream) {
+  if (stream.Remaining() == 0) {
+    Clear();
+    return;
+  }
+  TBitmap images;
+  images.LoadFromStream(stream);
+  TBitmap mask;
+  mask.LoadFromStream(stream);
+  if (images.Height() != height_ || images.Width() % width_ != 0 || mask.Width() != images.Width() ||
+      mask.Height() != height_)
+    throw EInvalidGraphic(L"The stored images do not fit an image list of " + std::to_wstring(width_) + L" x " +
+                          std::to_wstring(height_));
+  TOwnedImageList previous = std::move(list_);
+  try {
+    Add(&images, &mask);
+  } catch (...) {
+    list_ = std::move(previous);
+    throw;
+  }
+}
+
 void TCustomImageList::DeclarePublished(TPublishedTable& table) {
   table.Property(L"Width", &TCustomImageList::Width, &TCustomImageList::SetWidth).Default(16);
   table.Property(L"Height", &TCustomImageList::Height, &TCustomImageList::SetHeight).Default(16);
+  table
+      .Property(
+          L"Bitmap", [](const TCustomImageList& images) { return SaveToBytes(images); },
+          [](TCustomImageList& images, const TBytes& data) { LoadFromBytes(images, data); })
+      .Stored([](const TCustomImageList& images) { return images.Count() > 0; });
 }
 
 }  // namespace vcl

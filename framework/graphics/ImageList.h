@@ -4,6 +4,7 @@
 
 #include "core/Component.h"
 #include "core/Event.h"
+#include "core/Stream.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Color.h"
 #include "graphics/GdiHandles.h"
@@ -18,7 +19,7 @@ class TCustomImageList : public TComponent {
 public:
   explicit TCustomImageList(TComponent* owner);
   ~TCustomImageList() override;
-  // Published: Width, Height.
+  // Published: Width, Height, and the images as Bitmap = { ... }, stored when there are any.
   static void DeclarePublished(TPublishedTable& table);
 
   int Width() const noexcept { return width_; }
@@ -48,6 +49,13 @@ public:
 
   // Copies the images (and size) of another image list; null empties this one.
   void Assign(const TPersistent* source) override;
+
+  // The images as a form stores them: side by side in a 32-bit .bmp (alpha kept), then their
+  // masks in a 24-bit .bmp of the same size, white where a pixel is transparent. An empty
+  // list writes nothing; loading replaces the images, and nothing left to read empties the
+  // list. Data that does not fit the list's size raises EInvalidGraphic.
+  void LoadFromStream(TStream& stream);
+  void SaveToStream(TStream& stream) const;
 
   const TNotifyEvent& OnChange() const noexcept { return onChange_; }
   void SetOnChange(TNotifyEvent handler) { onChange_ = std::move(handler); }

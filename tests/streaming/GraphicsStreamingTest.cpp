@@ -5,6 +5,9 @@
 #include "graphics/Icon.h"
 #include "graphics/ImageList.h"
 #include "graphics/Picture.h"
+#include "graphics/BitmapFile.h"
+#include "graphics/GraphicsErrors.h"
+#include "streaming/BinaryData.h"
 #include "streaming/ClassRegistry.h"
 #include "streaming/Published.h"
 #include "streaming/Reader.h"
@@ -189,6 +192,89 @@ TEST_F(GraphicsStreaming, PensAndBrushesRoundTripAndDefaultsAreNotStored) {
   ASSERT_NE(clear, nullptr);
   EXPECT_EQ(clear->Brush()->Color(), clYellow);
   EXPECT_EQ(clear->Brush()->Style(), bsClear);
+}
+
+// Five 16x16 images, more than one row of the list's tiles: image i has colour i * 40 in red
+// and the row number in blue. Odd images carry an alpha ramp along x; even ones have no alpha
+// and their column i transparent in the mask (an image with alpha keeps its transparency in
+// its alpha, and Wine ignores the mask given with it).
+std::uint32_t TiledPixel(int image, int x, int y) {
+  const auto alpha = image % 2 ? static_cast<std::uint32_t>(x * 16 + 15) : 0u;
+  return alpha << 24 | static_cast<std::uint32_t>(image * 40) << 16 | static_cast<std::uint32_t>(y);
+}
+
+void AddTiledImages(TCustomImageList& images) {
+  TBitmap strip(5 * 16, 16, pf32bit);
+  TBitmap mask(5 * 16, 16, pf24bit);
+  for (int y = 0; y < 16; ++y) {
+    auto* colour = reinterpret_cast<std::uint32_t*>(strip.ScanLine(y));
+    auto* maskRow = reinterpret_cast<std::uint8_t*>(mask.ScanLine(y));
+    for (int x = 0; x < 5 * 16; ++x) {
+      const int image = x / 16;
+      colour[x] = TiledPixel(image, x % 16, y);
+      if (image % 2 == 0 && x % 16 == image) maskRow[x * 3] = maskRow[x * 3 + 1] = maskRow[x * 3 + 2] = 0xFF;
+    }
+  }
+  images.Add(&strip, &mask);
+}
+
+TEST_F(GraphicsStreaming, ImageListImagesAreStoredSideBySideWithTheirMasks) {
+  TComponent form(nullptr);
+  form.SetName(L"Form1");
+  auto* images = Create<TImageList>(&form);
+  images->SetName(L"ImageList1");
+  EXPECT_EQ(WriteComponent(form).find(L"Bitmap"), std::wstring::npos) << "an empty list stores no images";
+  AddTiledImages(*images);
+
+  const TBytes stored = SaveToBytes(*images);
+  TMemoryStream stream(std::vector<std::byte>(reinterpret_cast<const std::byte*>(stored.data()),
+                                              reinterpret_cast<const std::byte*>(stored.data()) + stored.size()));
+  TBitmap strip;
+  strip.LoadFromStream(stream);
+  TBitmap mask;
+  mask.LoadFromStream(stream);
+  ASSERT_EQ(strip.Width(), 80);
+  ASSERT_EQ(strip.PixelFormat(), pf32bit);
+  ASSERT_EQ(mask.Width(), 80);
+  EXPECT_EQ(stream.Remaining(), 0u);
+  for (int image = 0; image < 5; ++image) {
+    const int x = image * 16 + 7;
+    const auto colour = reinterpret_cast<const std::uint32_t*>(strip.ScanLine(9))[x];
+    EXPECT_EQ(colour, TiledPixel(image, 7, 9)) << "image " << image << ": colour, alpha and place kept";
+    if (image % 2) continue;
+    const auto* maskRow = reinterpret_cast<const std::uint8_t*>(mask.ScanLine(3));
+    EXPECT_EQ(maskRow[(image * 16 + image) * 3], 0xFF) << "image " << image << ": its transparent column";
+    EXPECT_EQ(maskRow[(image * 16 + (image + 1) % 16) * 3], 0x00) << "image " << image << ": an opaque column";
+  }
+
+  const std::wstring text = WriteComponent(form);
+  EXPECT_NE(text.find(L"Bitmap = {"), std::wstring::npos);
+  TComponent copy(nullptr);
+  ReadRootComponent(copy, text, L"images");
+  auto* read = static_cast<TCustomImageList*>(copy.FindComponent(L"ImageList1"));
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->Count(), 5);
+  EXPECT_EQ(SaveToBytes(*read), stored);
+  EXPECT_EQ(WriteComponent(copy), text);
+}
+
+TEST_F(GraphicsStreaming, ImageListDataMustFitTheListsSize) {
+  TImageList big(nullptr);
+  big.SetSize(32, 32);
+  TBitmap image(32, 32);
+  big.Add(&image);
+  const TBytes data = SaveToBytes(big);
+
+  TImageList small(nullptr);
+  AddTiledImages(small);
+  EXPECT_THROW(LoadFromBytes(small, data), EInvalidGraphic);
+  EXPECT_EQ(small.Count(), 5) << "a failed load keeps the images";
+  LoadFromBytes(small, TBytes{});
+  EXPECT_EQ(small.Count(), 0) << "no data empties the list";
+
+  TComponent form(nullptr);
+  const std::wstring text = L"object Form1: TComponent\n  object ImageList1: TImageList\n    Bitmap = {424D00}\n  end\nend";
+  EXPECT_THROW(ReadRootComponent(form, text, L"images"), EFormError);
 }
 
 TEST_F(GraphicsStreaming, BadIconDataIsAFormError) {

@@ -1,0 +1,25 @@
+// ButtonKeeper: starts the forms unit and the taskbar units, reads Form1 from its stored form
+// and runs until it is closed.
+
+#include "Unit1.h"
+
+#include "kplButtonKeeper.h"
+#include "kplControlsExt.h"
+#include "kplTaskbarPreviews.h"
+
+#include "controls/StdControls.h"
+#include "forms/Forms.h"
+#include "forms/Program.h"
+#include "streaming/FormFiles.h"
+
+#include <windows.h>
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  return vcl::RunProgram(L"ButtonKeeper", [] {
+    vcl::TUnitScope units{vcl::FormsUnit, vcl::FormFilesUnit, vcl::StdControlsUnit, kpl::kplButtonKeeperUnit,
+                          kpl::kplControlsExtUnit, kpl::kplTaskbarPreviewsUnit};
+    vcl::Application->Initialize();
+    Form1 = vcl::Application->CreateForm<TForm1>();
+    vcl::Application->Run();
+  });
+}
