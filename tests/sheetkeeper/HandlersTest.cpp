@@ -39,7 +39,10 @@ protected:
     for (int i = 0; i < form->kplSheetKeeper1->TabCount(); ++i) windows.push_back(TabWindow(i));
     return windows;
   }
-  void Tick() { Find<TTimer>(L"Timer1")->OnTimer()(form); }
+  void Tick() {
+    auto* timer = Find<TTimer>(L"Timer1");
+    timer->OnTimer()(timer);
+  }
   std::vector<HWND> InvalidatedWindows() const {
     std::vector<HWND> windows;
     for (const EntryPointCall& call : shell.CallsOf("DwmInvalidateIconicBitmaps")) windows.push_back(call.window);
