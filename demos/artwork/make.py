@@ -13,8 +13,9 @@ import pathlib
 import sys
 
 import buttonkeeper
+import sheetkeeper
 
-DEMOS = [buttonkeeper]
+DEMOS = [buttonkeeper, sheetkeeper]
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 

@@ -1,6 +1,19 @@
 #include "graphics/Brush.h"
 
+#include "streaming/Published.h"
+
 namespace vcl {
+
+namespace {
+const TEnumInfo brushStyleNames{L"TBrushStyle",
+                                {L"bsSolid", L"bsClear", L"bsHorizontal", L"bsVertical", L"bsFDiagonal",
+                                 L"bsBDiagonal", L"bsCross", L"bsDiagCross"}};
+}  // namespace
+
+void TBrush::DeclarePublished(TPublishedTable& table) {
+  table.Property(L"Color", &TBrush::Color, &TBrush::SetColor).Default(clWhite).Identifiers(ColorIdentifiers());
+  table.Property(L"Style", &TBrush::Style, &TBrush::SetStyle, brushStyleNames).Default(bsSolid);
+}
 
 void TBrush::SetColor(TColor color) {
   if (color == color_) return;

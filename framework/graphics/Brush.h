@@ -14,6 +14,8 @@ class TBrush : public TGraphicsObject {
   VCL_CLASS(TBrush, TGraphicsObject)
 public:
   TBrush() = default;
+  // Published: Color, Style.
+  static void DeclarePublished(TPublishedTable& table);
 
   TColor Color() const noexcept { return color_; }
   void SetColor(TColor color);

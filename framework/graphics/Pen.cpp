@@ -1,6 +1,19 @@
 #include "graphics/Pen.h"
 
+#include "streaming/Published.h"
+
 namespace vcl {
+
+namespace {
+const TEnumInfo penStyleNames{
+    L"TPenStyle", {L"psSolid", L"psDash", L"psDot", L"psDashDot", L"psDashDotDot", L"psClear", L"psInsideFrame"}};
+}  // namespace
+
+void TPen::DeclarePublished(TPublishedTable& table) {
+  table.Property(L"Color", &TPen::Color, &TPen::SetColor).Default(clBlack).Identifiers(ColorIdentifiers());
+  table.Property(L"Style", &TPen::Style, &TPen::SetStyle, penStyleNames).Default(psSolid);
+  table.Property(L"Width", &TPen::Width, &TPen::SetWidth).Default(1);
+}
 
 void TPen::SetColor(TColor color) {
   if (color == color_) return;

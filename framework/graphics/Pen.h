@@ -13,6 +13,8 @@ class TPen : public TGraphicsObject {
   VCL_CLASS(TPen, TGraphicsObject)
 public:
   TPen() = default;
+  // Published: Color, Style, Width.
+  static void DeclarePublished(TPublishedTable& table);
 
   TColor Color() const noexcept { return color_; }
   void SetColor(TColor color);

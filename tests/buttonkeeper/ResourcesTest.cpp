@@ -16,25 +16,15 @@ TEST(ButtonKeeperResources, ManifestsAskForCommonControls6AndTheInvokersRightsIn
   const kpltest::ProgramResources resources(program);
   ASSERT_TRUE(resources.Loaded()) << vcl::ToUtf8(program);
   const WORD languages[] = {MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), 1049};
-  for (const WORD language : languages) {
-    const std::string manifest = resources.Text(MAKEINTRESOURCEW(1), RT_MANIFEST, language);
-    const std::size_t controls = manifest.find("name=\"Microsoft.Windows.Common-Controls\"");
-    ASSERT_NE(controls, std::string::npos) << "language " << language << ": " << manifest;
-    EXPECT_NE(manifest.find("version=\"6.0.0.0\"", controls), std::string::npos) << language;
-    EXPECT_NE(manifest.find("level=\"asInvoker\""), std::string::npos) << language;
-  }
+  for (const WORD language : languages)
+    EXPECT_TRUE(kpltest::AsksForCommonControls6AsInvoker(resources.Text(MAKEINTRESOURCEW(1), RT_MANIFEST, language)))
+        << "language " << language;
   EXPECT_TRUE(resources.Has(L"MAINICON", RT_GROUP_ICON));
   EXPECT_TRUE(resources.Has(L"TFORM1", RT_RCDATA));
 }
 
 TEST(ButtonKeeperResources, FileAndProductVersionAre1000) {
-  const kpltest::ProgramVersion version = kpltest::ReadProgramVersion(program);
-  EXPECT_EQ(version.fileMS, static_cast<DWORD>(MAKELONG(0, 1)));
-  EXPECT_EQ(version.fileLS, 0u);
-  EXPECT_EQ(version.productMS, static_cast<DWORD>(MAKELONG(0, 1)));
-  EXPECT_EQ(version.productLS, 0u);
-  EXPECT_EQ(version.fileVersion, L"1.0.0.0");
-  EXPECT_EQ(version.productVersion, L"1.0.0.0");
+  EXPECT_TRUE(kpltest::IsVersion1000(kpltest::ReadProgramVersion(program)));
 }
 
 }  // namespace

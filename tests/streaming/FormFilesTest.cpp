@@ -4,6 +4,7 @@
 #include "forms/Timer.h"
 #include "streaming/FormFiles.h"
 #include "streaming/Published.h"
+#include "streaming/Reader.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,16 @@ public:
   }
   void Timer1Timer(TObject*) {}
   bool createdAfterLoading = false;
+};
+
+// A form class whose stored form fails half way through.
+class TBadForm : public TForm {
+  VCL_CLASS(TBadForm, TForm)
+public:
+  using TForm::TForm;
+  static void DeclarePublished(TPublishedTable& table) { table.Method(L"FormCreate", &TBadForm::FormCreate); }
+  void FormCreate(TObject*) { created = true; }
+  static inline bool created = false;
 };
 
 // A form class without a stored form.
@@ -51,6 +62,22 @@ TEST(FormFiles, CreateFormReadsTheFormsResourceBeforeOnCreate) {
 
   auto* plain = Application->CreateForm<TCodeForm>();
   EXPECT_EQ(plain->ComponentCount(), 0);
+}
+
+TEST(FormFiles, AFormThatCannotBeReadFailsWithTheReadersErrorAndLeavesNothing) {
+  TUnitScope units{&FormFilesUnit};
+  const int formsBefore = Application->ComponentCount();
+  try {
+    Application->CreateForm<TBadForm>();
+    FAIL() << "the bad form was made";
+  } catch (const EFormError& error) {
+    EXPECT_EQ(error.Source(), L"TBadForm resource");
+    EXPECT_EQ(error.Line(), 8);
+    EXPECT_EQ(error.Column(), 15);
+  }
+  EXPECT_EQ(Application->ComponentCount(), formsBefore);
+  EXPECT_EQ(Application->MainForm(), nullptr);
+  EXPECT_FALSE(TBadForm::created);
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include "controls/Panel.h"
+#include "controls/Shape.h"
 #include "core/Component.h"
 #include "graphics/Font.h"
 #include "graphics/Icon.h"
@@ -68,8 +70,10 @@ HICON MakeRampIcon() {
 
 class GraphicsStreaming : public ::testing::Test {
 protected:
-  GraphicsStreaming() { RegisterClasses({TArtwork::StaticClass(), TImageList::StaticClass()}); }
-  ~GraphicsStreaming() override { UnregisterClasses({TArtwork::StaticClass(), TImageList::StaticClass()}); }
+  GraphicsStreaming() { RegisterClasses({TArtwork::StaticClass(), TImageList::StaticClass(), TShape::StaticClass()}); }
+  ~GraphicsStreaming() override {
+    UnregisterClasses({TArtwork::StaticClass(), TImageList::StaticClass(), TShape::StaticClass()});
+  }
 };
 
 TEST_F(GraphicsStreaming, IconPictureFontAndImageListRoundTrip) {
@@ -141,6 +145,53 @@ TEST_F(GraphicsStreaming, ColoursAreStoredByNameWhenTheyHaveOne) {
   TComponent form(nullptr);
   EXPECT_THROW(ReadRootComponent(form, L"object A: TComponent object Art: TArtwork Font.Color = clNoSuch end end", L"x"),
                EFormError);
+}
+
+TEST_F(GraphicsStreaming, PensAndBrushesRoundTripAndDefaultsAreNotStored) {
+  // Shapes are drawn by a windowed parent.
+  TPanel form(nullptr);
+  form.SetName(L"Panel1");
+  auto* plain = Create<TShape>(&form);
+  plain->SetName(L"Plain");
+  plain->SetParent(&form);
+  auto* drawn = Create<TShape>(&form);
+  drawn->SetName(L"Drawn");
+  drawn->SetParent(&form);
+  drawn->Pen()->SetWidth(3);
+  drawn->Pen()->SetColor(clRed);
+  drawn->Pen()->SetStyle(psDash);
+  drawn->Brush()->SetColor(clAqua);
+  // A colour given to a clear brush makes it solid: the stored order must bring it back clear.
+  auto* hollow = Create<TShape>(&form);
+  hollow->SetName(L"Hollow");
+  hollow->SetParent(&form);
+  hollow->Brush()->SetColor(clYellow);
+  hollow->Brush()->SetStyle(bsClear);
+
+  const std::wstring text = WriteComponent(form);
+  const auto block = [&text](const wchar_t* name) {
+    const std::size_t start = text.find(std::wstring(L"object ") + name);
+    return text.substr(start, text.find(L"end\n", start) - start);
+  };
+  EXPECT_EQ(block(L"Plain").find(L"Pen."), std::wstring::npos) << text;
+  EXPECT_EQ(block(L"Plain").find(L"Brush."), std::wstring::npos) << text;
+  for (const wchar_t* line : {L"Brush.Color = clAqua\n", L"Pen.Color = clRed\n", L"Pen.Style = psDash\n", L"Pen.Width = 3\n"})
+    EXPECT_NE(block(L"Drawn").find(line), std::wstring::npos) << line << text;
+
+  TPanel copy(nullptr);
+  ReadRootComponent(copy, text, L"shapes");
+  EXPECT_EQ(WriteComponent(copy), text);
+  auto* read = static_cast<TShape*>(copy.FindComponent(L"Drawn"));
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->Pen()->Width(), 3);
+  EXPECT_EQ(read->Pen()->Color(), clRed);
+  EXPECT_EQ(read->Pen()->Style(), psDash);
+  EXPECT_EQ(read->Brush()->Color(), clAqua);
+  EXPECT_EQ(read->Brush()->Style(), bsSolid);
+  auto* clear = static_cast<TShape*>(copy.FindComponent(L"Hollow"));
+  ASSERT_NE(clear, nullptr);
+  EXPECT_EQ(clear->Brush()->Color(), clYellow);
+  EXPECT_EQ(clear->Brush()->Style(), bsClear);
 }
 
 // Five 16x16 images, more than one row of the list's tiles: image i has colour i * 40 in red

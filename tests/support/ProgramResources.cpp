@@ -48,4 +48,24 @@ ProgramVersion ReadProgramVersion(const std::wstring& path) {
   return version;
 }
 
+testing::AssertionResult AsksForCommonControls6AsInvoker(const std::string& manifest) {
+  const std::size_t controls = manifest.find("name=\"Microsoft.Windows.Common-Controls\"");
+  if (controls == std::string::npos) return testing::AssertionFailure() << "no common controls in: " << manifest;
+  if (manifest.find("version=\"6.0.0.0\"", controls) == std::string::npos)
+    return testing::AssertionFailure() << "common controls not of version 6 in: " << manifest;
+  if (manifest.find("level=\"asInvoker\"") == std::string::npos)
+    return testing::AssertionFailure() << "no asInvoker level in: " << manifest;
+  return testing::AssertionSuccess();
+}
+
+testing::AssertionResult IsVersion1000(const ProgramVersion& version) {
+  const DWORD major = MAKELONG(0, 1);
+  if (version.fileMS != major || version.fileLS != 0 || version.productMS != major || version.productLS != 0)
+    return testing::AssertionFailure() << std::hex << "fixed versions " << version.fileMS << "." << version.fileLS
+                                       << " and " << version.productMS << "." << version.productLS;
+  if (version.fileVersion != L"1.0.0.0" || version.productVersion != L"1.0.0.0")
+    return testing::AssertionFailure() << "version strings are not 1.0.0.0";
+  return testing::AssertionSuccess();
+}
+
 }  // namespace kpltest

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 
@@ -32,5 +34,10 @@ struct ProgramVersion {
 };
 // Empty (all 0) when the program has no version resource.
 ProgramVersion ReadProgramVersion(const std::wstring& path);
+
+// What every demo program declares: a manifest asking for common controls version 6 and the
+// invoker's rights, and file and product version 1.0.0.0 in numbers and in text.
+testing::AssertionResult AsksForCommonControls6AsInvoker(const std::string& manifest);
+testing::AssertionResult IsVersion1000(const ProgramVersion& version);
 
 }  // namespace kpltest
