@@ -8,17 +8,24 @@ namespace {
 
 constexpr wchar_t kReplyClass[] = L"KplTaskbarEmulatorReply";
 
+// The answer as its pieces arrive, and the length it will have when all are there.
+struct TReply {
+  std::string text;
+  std::uint32_t total = 0;
+};
+
 LRESULT CALLBACK ReplyProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_COPYDATA) {
     const auto& data = *reinterpret_cast<const COPYDATASTRUCT*>(lParam);
-    auto* reply = reinterpret_cast<std::string*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    auto* reply = reinterpret_cast<TReply*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (reply && static_cast<TOp>(data.dwData) == TOp::ControlReply) {
       try {
         TPacketReader packet(data.lpData, data.cbData);
         const std::vector<std::uint8_t> bytes = packet.GetBytes();
-        reply->assign(bytes.begin(), bytes.end());
+        reply->total = packet.Get<std::uint32_t>();
+        reply->text.append(bytes.begin(), bytes.end());
       } catch (const TBadPacket&) {
-        reply->clear();
+        reply->text.clear();
       }
     }
     return TRUE;
@@ -43,13 +50,15 @@ std::string ControlCommand(const std::wstring& command, HRESULT& result) {
     result = HRESULT_FROM_WIN32(GetLastError());
     return {};
   }
-  std::string reply;
+  TReply reply;
   SetWindowLongPtrW(window.get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&reply));
   TPacketWriter packet;
   packet.PutString(command);
   result = SendToTaskbar(TOp::Control, packet, window.get());
-  if (FAILED(result)) reply.clear();
-  return reply;
+  // An answer cut short is no answer.
+  if (SUCCEEDED(result) && reply.text.size() != reply.total) result = kTaskbarTimedOut;
+  if (FAILED(result)) reply.text.clear();
+  return reply.text;
 }
 
 }  // namespace emu

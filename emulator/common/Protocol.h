@@ -20,6 +20,11 @@ inline constexpr HRESULT kTaskbarTimedOut = HRESULT_FROM_WIN32(ERROR_TIMEOUT);
 // How long either side waits for the other before giving up.
 inline constexpr UINT kSendTimeoutMs = 5000;
 
+// The largest control answer one ControlReply carries. Wine does not deliver a WM_COPYDATA of
+// about 2 MB or more: the receiving thread takes it off its queue and fails, leaving it
+// unanswered, so a larger answer (a page-sized bitmap) crosses in pieces of this size.
+inline constexpr std::uint32_t kReplyPieceBytes = 256 * 1024;
+
 enum class TOp : std::uint32_t {
   HrInit = 1,
   AddTab,
@@ -44,7 +49,8 @@ enum class TOp : std::uint32_t {
   DwmSetIconicThumbnail,
   DwmSetIconicLivePreviewBitmap,
   DwmInvalidateIconicBitmaps,
-  // A control command as text; the answer comes back to the window in wParam as ControlReply.
+  // A control command as text; the answer comes back to the window in wParam as ControlReply
+  // packets, each a piece of it and the answer's whole length, in order.
   Control,
   ControlReply,
 };

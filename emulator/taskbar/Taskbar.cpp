@@ -56,7 +56,10 @@ bool TTaskbar::Create() {
 
 int TTaskbar::Run() {
   MSG message;
-  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+  // -1 is a message that could not be taken, such as a WM_COPYDATA too large for Wine to deliver
+  // (its sender gets a failure): the taskbar runs on.
+  while (const BOOL got = GetMessageW(&message, nullptr, 0, 0)) {
+    if (got == -1) continue;
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
@@ -223,10 +226,18 @@ LRESULT TTaskbar::ReceiveCopyData(HWND sender, const COPYDATASTRUCT& data) {
 }
 
 void TTaskbar::ReplyTo(HWND client, const std::string& text) {
-  TPacketWriter reply;
-  reply.PutBytes(text.data(), static_cast<std::uint32_t>(text.size()));
-  LRESULT ignored = 0;
-  if (client) SendCopyData(client, Strip(), TOp::ControlReply, reply.Bytes(), ignored);
+  if (!client) return;
+  const auto total = static_cast<std::uint32_t>(text.size());
+  std::uint32_t sent = 0;
+  do {
+    const std::uint32_t size = std::min(kReplyPieceBytes, total - sent);
+    TPacketWriter piece;
+    piece.PutBytes(text.data() + sent, size).Put(total);
+    LRESULT ignored = 0;
+    // A client that took no piece has given up: the rest would only keep the taskbar waiting.
+    if (!SendCopyData(client, Strip(), TOp::ControlReply, piece.Bytes(), ignored)) return;
+    sent += size;
+  } while (sent < total);
 }
 
 const char* TTaskbar::MessageName(UINT message) const {

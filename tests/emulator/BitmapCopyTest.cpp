@@ -39,6 +39,38 @@ TEST_F(BitmapCopy, BothRowOrdersArriveTopRowFirstWithAlpha) {
   }
 }
 
+// A page-sized picture, as a program's live preview of a page is: its answer is larger than one
+// message of the control channel carries, yet every pixel reads back, and the taskbar process
+// answers on after it.
+TEST_F(BitmapCopy, APageSizedBitmapReadsBackWhole) {
+  emu::TPixels page = Solid(680, 400, 0);
+  // Each pixel its own: a row or a piece out of place shows.
+  for (std::uint32_t y = 0; y < 400; ++y)
+    for (std::uint32_t x = 0; x < 680; ++x) page.argb[y * 680 + x] = ((x + y) & 0xFF) << 24 | y << 10 | x;
+  const emu::TBitmapHandle bitmap = MakeDib(page, true);
+  POINT origin{0, 0};
+  ASSERT_EQ(S_OK, dwm.SetIconicLivePreviewBitmap(window.Handle(), bitmap.get(), &origin, 0));
+  ASSERT_EQ(S_OK, dwm.SetIconicThumbnail(window.Handle(), bitmap.get(), 0));
+  const std::wstring target = std::to_wstring(Handle(window.Handle()));
+  for (const wchar_t* which : {L"live", L"thumbnail"}) {
+    SCOPED_TRACE(testing::PrintToString(std::wstring(which)));
+    const emu::TPixels copied = PixelsOf(Control(L"bitmap " + target + L" " + which));
+    EXPECT_EQ(page.width, copied.width);
+    EXPECT_EQ(page.height, copied.height);
+    EXPECT_TRUE(page.argb == copied.argb) << "the pixels differ";
+  }
+  EXPECT_TRUE(Control(L"state")["ok"].boolean);
+}
+
+// A picture of a large window crosses as one call, more than Wine delivers in one message:
+// the call may fail, but the taskbar process runs on.
+TEST_F(BitmapCopy, ABitmapTooLargeForOneMessageLeavesTheTaskbarRunning) {
+  const emu::TBitmapHandle bitmap = MakeDib(Solid(1000, 800, 0xFF336699), true);
+  POINT origin{0, 0};
+  dwm.SetIconicLivePreviewBitmap(window.Handle(), bitmap.get(), &origin, 0);
+  EXPECT_TRUE(Control(L"state")["ok"].boolean);
+}
+
 TEST_F(BitmapCopy, IconsKeepTheirAlphaOrTakeItFromTheirMask) {
   TaskbarListPointer list = CreateTaskbarList();
   ASSERT_TRUE(list);

@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <optional>
 #include <set>
 
@@ -73,17 +72,17 @@ std::vector<std::string> RemoteTabCaptions(HWND tabControl) {
 }
 
 // A picture reduced to the mean colour of each cell of a grid, taken along the row through the
-// middle of each cell, to compare pictures of different sizes. row(y) gives the picture's row y.
+// middle of each cell, to compare pictures of different sizes.
 constexpr int kCells = 8;
-std::vector<double> Signature(int width, int height, const std::function<std::vector<std::uint32_t>(int)>& row) {
+std::vector<double> Signature(const emu::TPixels& picture) {
   std::vector<double> means;
   for (int cellRow = 0; cellRow < kCells; ++cellRow) {
-    const std::vector<std::uint32_t> pixels = row((2 * cellRow + 1) * height / (2 * kCells));
+    const int y = (2 * cellRow + 1) * picture.height / (2 * kCells);
     for (int cell = 0; cell < kCells; ++cell) {
-      const int from = cell * width / kCells, to = std::max(from + 1, (cell + 1) * width / kCells);
+      const int from = cell * picture.width / kCells, to = std::max(from + 1, (cell + 1) * picture.width / kCells);
       for (int channel = 0; channel < 3; ++channel) {
         double sum = 0;
-        for (int x = from; x < to && x < static_cast<int>(pixels.size()); ++x) sum += (pixels[static_cast<std::size_t>(x)] >> (8 * channel)) & 0xFF;
+        for (int x = from; x < to && x < picture.width; ++x) sum += (picture.At(x, y) >> (8 * channel)) & 0xFF;
         means.push_back(sum / (to - from));
       }
     }
@@ -175,23 +174,14 @@ TEST_F(SheetKeeperEndToEnd, EachThumbnailIsAPictureOfItsOwnPage) {
     // The controls show: far more than the page's own colour.
     EXPECT_GT(std::set<std::uint32_t>(thumbnail.argb.begin(), thumbnail.argb.end()).size(), 20u) << "tab " << i;
     distinct.insert(thumbnail.argb);
-    thumbnails.push_back(Signature(thumbnail.width, thumbnail.height, [&](int y) {
-      const auto begin = thumbnail.argb.begin() + static_cast<std::ptrdiff_t>(y) * thumbnail.width;
-      return std::vector<std::uint32_t>(begin, begin + thumbnail.width);
-    }));
+    thumbnails.push_back(Signature(thumbnail));
     // Hovering a thumbnail asks for the tab's live preview, the snapshot of the page at its own
-    // size, and shows it in the peek window; it is read back row by row.
+    // size, and shows it in the peek window.
     const JsonValue hovered = Control(L"hover " + std::to_wstring(i));
-    const JsonValue button = FormButton();
-    const JsonValue& size = button["tabs"][i]["dwm"]["livePreview"];
     ASSERT_TRUE(hovered["popup"]["peekVisible"].boolean) << "tab " << i;
-    const int width = static_cast<int>(size["width"].number), height = static_cast<int>(size["height"].number);
-    previews.push_back(Signature(width, height, [&](int y) {
-      std::vector<std::uint32_t> row;
-      const JsonValue pixels = Control(L"pixels peek 0 " + std::to_wstring(y) + L" " + std::to_wstring(width) + L" 1");
-      for (const JsonValue& value : pixels["pixels"].items) row.push_back(static_cast<std::uint32_t>(value.number));
-      return row;
-    }));
+    const emu::TPixels preview = PixelsOf(Control(L"bitmap " + tab + L" live"));
+    ASSERT_FALSE(preview.Empty()) << "tab " << i;
+    previews.push_back(Signature(preview));
   }
   EXPECT_EQ(distinct.size(), 4u);
   // Each thumbnail is nearer to the snapshot of its own page than to that of any other page.
