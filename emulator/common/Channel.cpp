@@ -1,5 +1,7 @@
 #include "Channel.h"
 
+#include <algorithm>
+
 namespace emu {
 
 HWND FindTaskbarWindow() noexcept { return FindWindowW(kTaskbarWindowClass, nullptr); }
@@ -15,14 +17,41 @@ bool SendCopyData(HWND to, HWND from, TOp op, const std::vector<std::uint8_t>& b
   return true;
 }
 
+TPacketWriter CallPiece(TOp op, const std::vector<std::uint8_t>& call, std::uint32_t offset, std::uint32_t threadId) {
+  const auto total = static_cast<std::uint32_t>(call.size());
+  TPacketWriter piece = CallPacket();
+  piece.Put(threadId).Put(op).Put(total).Put(offset);
+  piece.PutBytes(call.data() + offset, std::min(kPieceBytes, total - offset));
+  return piece;
+}
+
+namespace {
+
+HRESULT SendOne(HWND taskbar, HWND replyTo, TOp op, const std::vector<std::uint8_t>& bytes) noexcept {
+  LRESULT result = 0;
+  // A window that vanished between the look-up and the send is a taskbar that is not running.
+  if (!SendCopyData(taskbar, replyTo, op, bytes, result))
+    return IsWindow(taskbar) ? kTaskbarTimedOut : kTaskbarNotRunning;
+  return static_cast<HRESULT>(result);
+}
+
+}  // namespace
+
 HRESULT SendToTaskbar(TOp op, const TPacketWriter& packet, HWND replyTo) noexcept {
   const HWND taskbar = FindTaskbarWindow();
   if (!taskbar) return kTaskbarNotRunning;
-  LRESULT result = 0;
-  // A window that vanished between the look-up and the send is a taskbar that is not running.
-  if (!SendCopyData(taskbar, replyTo, op, packet.Bytes(), result))
-    return IsWindow(taskbar) ? kTaskbarTimedOut : kTaskbarNotRunning;
-  return static_cast<HRESULT>(result);
+  const std::vector<std::uint8_t>& call = packet.Bytes();
+  if (call.size() <= kPieceBytes) return SendOne(taskbar, replyTo, op, call);
+  try {
+    // The taskbar answers each piece but the last at once; the first refused one ends the call.
+    for (std::uint32_t offset = 0;; offset += kPieceBytes) {
+      const HRESULT result = SendOne(taskbar, replyTo, TOp::CallPiece,
+                                     CallPiece(op, call, offset, GetCurrentThreadId()).Bytes());
+      if (FAILED(result) || call.size() - offset <= kPieceBytes) return result;
+    }
+  } catch (...) {
+    return E_OUTOFMEMORY;
+  }
 }
 
 TPacketWriter CallPacket() {

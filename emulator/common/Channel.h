@@ -1,6 +1,7 @@
 #pragma once
 // The caller's side of the channel: one synchronous WM_COPYDATA to the taskbar process with a
-// time limit, so a missing or hung taskbar process fails the call instead of hanging it.
+// time limit, so a missing or hung taskbar process fails the call instead of hanging it; a call
+// larger than one message carries crosses as CallPiece messages, each with the time limit.
 
 #include "Packet.h"
 #include "Protocol.h"
@@ -14,6 +15,10 @@ HWND FindTaskbarWindow() noexcept;
 // no taskbar process, kTaskbarTimedOut when it does not answer in time. replyTo goes out as
 // wParam (the window that sends, as WM_COPYDATA asks).
 HRESULT SendToTaskbar(TOp op, const TPacketWriter& packet, HWND replyTo = nullptr) noexcept;
+
+// Piece `offset` (at most kPieceBytes of `call`, the bytes of a call of operation op) as the
+// CallPiece packet that carries it for the thread threadId.
+TPacketWriter CallPiece(TOp op, const std::vector<std::uint8_t>& call, std::uint32_t offset, std::uint32_t threadId);
 
 // Sends bytes to any window as WM_COPYDATA with the time limit; false when it did not arrive.
 bool SendCopyData(HWND to, HWND from, TOp op, const std::vector<std::uint8_t>& bytes, LRESULT& result) noexcept;

@@ -29,6 +29,7 @@ const char* OpName(TOp op) noexcept {
     case TOp::DwmInvalidateIconicBitmaps: return "DwmInvalidateIconicBitmaps";
     case TOp::Control: return "Control";
     case TOp::ControlReply: return "ControlReply";
+    case TOp::CallPiece: return "CallPiece";
   }
   return nullptr;
 }

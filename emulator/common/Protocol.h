@@ -20,10 +20,10 @@ inline constexpr HRESULT kTaskbarTimedOut = HRESULT_FROM_WIN32(ERROR_TIMEOUT);
 // How long either side waits for the other before giving up.
 inline constexpr UINT kSendTimeoutMs = 5000;
 
-// The largest control answer one ControlReply carries. Wine does not deliver a WM_COPYDATA of
-// about 2 MB or more: the receiving thread takes it off its queue and fails, leaving it
-// unanswered, so a larger answer (a page-sized bitmap) crosses in pieces of this size.
-inline constexpr std::uint32_t kReplyPieceBytes = 256 * 1024;
+// The most one piece carries. Wine does not deliver a WM_COPYDATA of about 2 MB or more: the
+// receiving thread takes it off its queue and fails, leaving it unanswered, so a larger control
+// answer or call (a page-sized bitmap) crosses in pieces of this size.
+inline constexpr std::uint32_t kPieceBytes = 256 * 1024;
 
 enum class TOp : std::uint32_t {
   HrInit = 1,
@@ -53,6 +53,10 @@ enum class TOp : std::uint32_t {
   // packets, each a piece of it and the answer's whole length, in order.
   Control,
   ControlReply,
+  // A piece of a call larger than kPieceBytes: the caller's id, its thread's, the call's
+  // operation, its whole length, where the piece begins, and the piece. The pieces of a call
+  // come in order; the last one's answer is the call's.
+  CallPiece,
 };
 
 // The operation's name as the log writes it; null for a number that names none.

@@ -202,6 +202,7 @@ HRESULT TModel::Apply(TOp op, TPacketReader& packet, TJsonObject& log, TCallEffe
       return ApplyDwm(op, packet, log, effect);
     case TOp::Control:
     case TOp::ControlReply:
+    case TOp::CallPiece:
       break;
   }
   return E_INVALIDARG;

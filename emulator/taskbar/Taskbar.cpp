@@ -104,6 +104,7 @@ LRESULT TTaskbar::StripMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_TIMER:
       if (wParam == kScanTimer) {
         Scan();
+        pieces_.DropStale();
         if (popupState_.openedByMouse && !MouseOver(Strip()) && !MouseOver(Popup())) ClosePopup();
       }
       if (wParam == kMarqueeTimer) {
@@ -195,6 +196,18 @@ LRESULT TTaskbar::PopupMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 LRESULT TTaskbar::ReceiveCopyData(HWND sender, const COPYDATASTRUCT& data) {
   const auto op = static_cast<TOp>(data.dwData);
   TPacketReader packet(data.lpData, data.cbData);
+  if (op == TOp::CallPiece) {
+    std::optional<TWholeCall> whole;
+    try {
+      const HRESULT taken = pieces_.Take(packet, whole);
+      if (!whole) return taken;
+    } catch (const TBadPacket&) {
+      return E_INVALIDARG;
+    }
+    const COPYDATASTRUCT call{static_cast<ULONG_PTR>(whole->op), static_cast<DWORD>(whole->bytes.size()),
+                              whole->bytes.data()};
+    return ReceiveCopyData(sender, call);
+  }
   if (op == TOp::Control) {
     try {
       const std::wstring line = packet.GetString();
@@ -230,7 +243,7 @@ void TTaskbar::ReplyTo(HWND client, const std::string& text) {
   const auto total = static_cast<std::uint32_t>(text.size());
   std::uint32_t sent = 0;
   do {
-    const std::uint32_t size = std::min(kReplyPieceBytes, total - sent);
+    const std::uint32_t size = std::min(kPieceBytes, total - sent);
     TPacketWriter piece;
     piece.PutBytes(text.data() + sent, size).Put(total);
     LRESULT ignored = 0;

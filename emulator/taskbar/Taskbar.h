@@ -8,6 +8,7 @@
 #include "Layout.h"
 #include "Log.h"
 #include "Model.h"
+#include "Pieces.h"
 
 #include <string>
 #include <vector>
@@ -116,6 +117,7 @@ private:
   const TThumbButtonData* TooltipButton() const;
 
   TModel model_;
+  TPieces pieces_;
   TLog log_;
   UINT buttonCreatedMessage_;
   std::vector<TButton> buttons_;

@@ -3,6 +3,8 @@
 
 #include "EmulatorTest.h"
 
+#include "Channel.h"
+
 namespace emutest {
 namespace {
 
@@ -10,6 +12,24 @@ class BitmapCopy : public EmulatorTest {
 protected:
   TestWindow window{L"Bitmap copy"};
   Dwm dwm;
+
+  // Each pixel its own, alpha too: a row or a piece out of place shows.
+  static emu::TPixels Distinct(int width, int height) {
+    emu::TPixels pixels = Solid(width, height, 0);
+    for (std::uint32_t y = 0; y < static_cast<std::uint32_t>(height); ++y)
+      for (std::uint32_t x = 0; x < static_cast<std::uint32_t>(width); ++x)
+        pixels.argb[y * width + x] = ((x + y) & 0xFF) << 24 | y << 11 | x;
+    return pixels;
+  }
+
+  // The window's bitmap `which` reads back through the control client as sent.
+  void ExpectReadsBack(const emu::TPixels& sent, const wchar_t* which) {
+    SCOPED_TRACE(testing::PrintToString(std::wstring(which)));
+    const emu::TPixels copied = PixelsOf(Control(L"bitmap " + std::to_wstring(Handle(window.Handle())) + L" " + which));
+    EXPECT_EQ(sent.width, copied.width);
+    EXPECT_EQ(sent.height, copied.height);
+    EXPECT_TRUE(sent.argb == copied.argb) << "the pixels differ";
+  }
 
   // Four distinct rows with distinct alpha: any flip or lost alpha shows.
   static emu::TPixels Pattern() {
@@ -43,31 +63,71 @@ TEST_F(BitmapCopy, BothRowOrdersArriveTopRowFirstWithAlpha) {
 // message of the control channel carries, yet every pixel reads back, and the taskbar process
 // answers on after it.
 TEST_F(BitmapCopy, APageSizedBitmapReadsBackWhole) {
-  emu::TPixels page = Solid(680, 400, 0);
-  // Each pixel its own: a row or a piece out of place shows.
-  for (std::uint32_t y = 0; y < 400; ++y)
-    for (std::uint32_t x = 0; x < 680; ++x) page.argb[y * 680 + x] = ((x + y) & 0xFF) << 24 | y << 10 | x;
+  const emu::TPixels page = Distinct(680, 400);
   const emu::TBitmapHandle bitmap = MakeDib(page, true);
   POINT origin{0, 0};
   ASSERT_EQ(S_OK, dwm.SetIconicLivePreviewBitmap(window.Handle(), bitmap.get(), &origin, 0));
   ASSERT_EQ(S_OK, dwm.SetIconicThumbnail(window.Handle(), bitmap.get(), 0));
-  const std::wstring target = std::to_wstring(Handle(window.Handle()));
-  for (const wchar_t* which : {L"live", L"thumbnail"}) {
-    SCOPED_TRACE(testing::PrintToString(std::wstring(which)));
-    const emu::TPixels copied = PixelsOf(Control(L"bitmap " + target + L" " + which));
-    EXPECT_EQ(page.width, copied.width);
-    EXPECT_EQ(page.height, copied.height);
-    EXPECT_TRUE(page.argb == copied.argb) << "the pixels differ";
+  ExpectReadsBack(page, L"live");
+  ExpectReadsBack(page, L"thumbnail");
+  EXPECT_TRUE(Control(L"state")["ok"].boolean);
+}
+
+// The picture of a large window is more than Wine delivers in one message: the call crosses in
+// pieces and arrives whole, and the taskbar process answers on after it.
+TEST_F(BitmapCopy, ABitmapTooLargeForOneMessageArrivesWhole) {
+  for (const SIZE size : {SIZE{1000, 800}, SIZE{1280, 1024}}) {
+    SCOPED_TRACE(testing::Message() << size.cx << " x " << size.cy);
+    const emu::TPixels picture = Distinct(size.cx, size.cy);
+    const emu::TBitmapHandle bitmap = MakeDib(picture, true);
+    POINT origin{0, 0};
+    ASSERT_EQ(S_OK, dwm.SetIconicLivePreviewBitmap(window.Handle(), bitmap.get(), &origin, 0));
+    ExpectReadsBack(picture, L"live");
   }
   EXPECT_TRUE(Control(L"state")["ok"].boolean);
 }
 
-// A picture of a large window crosses as one call, more than Wine delivers in one message:
-// the call may fail, but the taskbar process runs on.
-TEST_F(BitmapCopy, ABitmapTooLargeForOneMessageLeavesTheTaskbarRunning) {
-  const emu::TBitmapHandle bitmap = MakeDib(Solid(1000, 800, 0xFF336699), true);
-  POINT origin{0, 0};
-  dwm.SetIconicLivePreviewBitmap(window.Handle(), bitmap.get(), &origin, 0);
+// Pieces sent straight to the taskbar window, as threads calling at once send them.
+TEST_F(BitmapCopy, CallsInPiecesMixWithNoOtherAndAnUnfinishedOneIsDropped) {
+  const HWND taskbarWindow = emu::FindTaskbarWindow();
+  ASSERT_TRUE(taskbarWindow);
+  // A thumbnail of 400 x 400: three pieces.
+  const auto thumbnailCall = [&](std::uint32_t argb) {
+    emu::TPacketWriter call = emu::CallPacket();
+    call.PutWindow(window.Handle()).Put(std::uint64_t{0}).Put(std::uint32_t{0}).PutPixels(Solid(400, 400, argb));
+    return call.Bytes();
+  };
+  const std::vector<std::uint8_t> red = thumbnailCall(0xFFFF0000), blue = thumbnailCall(0xFF0000FF);
+  const auto send = [&](const emu::TPacketWriter& piece) {
+    LRESULT result = E_FAIL;
+    EXPECT_TRUE(emu::SendCopyData(taskbarWindow, nullptr, emu::TOp::CallPiece, piece.Bytes(), result));
+    return static_cast<HRESULT>(result);
+  };
+  const auto sendPiece = [&](const std::vector<std::uint8_t>& call, std::uint32_t thread, std::uint32_t index) {
+    return send(emu::CallPiece(emu::TOp::DwmSetIconicThumbnail, call, index * emu::kPieceBytes, thread));
+  };
+  const std::wstring thumbnail = L"bitmap " + std::to_wstring(Handle(window.Handle())) + L" thumbnail";
+
+  // Two threads of one process, their pieces interleaved: each call arrives whole.
+  for (const std::uint32_t index : {0u, 1u}) {
+    EXPECT_EQ(S_OK, sendPiece(red, 1, index));
+    EXPECT_EQ(S_OK, sendPiece(blue, 2, index));
+  }
+  EXPECT_EQ(S_OK, sendPiece(blue, 2, 2));
+  EXPECT_EQ(Solid(400, 400, 0xFF0000FF).argb, PixelsOf(Control(thumbnail)).argb);
+  EXPECT_EQ(S_OK, sendPiece(red, 1, 2));
+  EXPECT_EQ(Solid(400, 400, 0xFFFF0000).argb, PixelsOf(Control(thumbnail)).argb);
+
+  // A piece missed: the call is dropped, so its later pieces continue nothing.
+  EXPECT_EQ(S_OK, sendPiece(blue, 1, 0));
+  EXPECT_EQ(E_INVALIDARG, sendPiece(blue, 1, 2));
+  EXPECT_EQ(E_INVALIDARG, sendPiece(blue, 1, 1));
+  EXPECT_EQ(Solid(400, 400, 0xFFFF0000).argb, PixelsOf(Control(thumbnail)).argb);
+
+  // A call larger than any picture is refused at its first piece, before anything is held for it.
+  emu::TPacketWriter huge = emu::CallPacket();
+  huge.Put(std::uint32_t{1}).Put(emu::TOp::DwmSetIconicThumbnail).Put(0xFFFFFFFFu).Put(std::uint32_t{0}).PutBytes(red.data(), 16);
+  EXPECT_EQ(E_INVALIDARG, send(huge));
   EXPECT_TRUE(Control(L"state")["ok"].boolean);
 }
 
