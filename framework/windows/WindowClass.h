@@ -6,7 +6,7 @@
 
 namespace vcl {
 
-struct TWindowClassSpec {
+struct TWindowClassInfo {
   const wchar_t* name;
   // What the class's windows start with: CreationWindowProc (windows/WindowHook.h) for windows
   // a hook takes over at their first message, or a procedure of the component's own.
@@ -22,6 +22,6 @@ struct TWindowClassSpec {
 // Registers the class on first use and returns the procedure its windows chain to: that of the
 // copied system class, or DefWindowProcW. Raises Exception when the system class does not exist
 // or the registration fails.
-WNDPROC RegisterWindowClass(const TWindowClassSpec& spec);
+WNDPROC RegisterWindowClass(const TWindowClassInfo& wanted);
 
 }  // namespace vcl
