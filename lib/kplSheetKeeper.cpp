@@ -111,9 +111,8 @@ LRESULT TkplSheetKeeper::FormWndProc(UINT message, WPARAM wParam, LPARAM lParam)
       // The form carries the taskbar button, so the form itself is minimised and restored.
       const bool minimize = command == SC_MINIMIZE;
       ShowWindow(form_->Handle(), minimize ? SW_SHOWMINIMIZED : SW_SHOWNORMAL);
-      // A copy: the handler may free this manager or its form; neither is touched after it.
-      const vcl::TNotifyEvent handler = minimize ? onMinimize_ : onRestore_;
-      handler(this);
+      // The handler may free this manager or its form; neither is touched after it.
+      (minimize ? onMinimize_ : onRestore_)(this);
       return 0;
     }
   }

@@ -88,7 +88,6 @@ private:
 
   LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   void PrepareWindow(HWND window);
-  void RaiseTabEvent(const TTabNotifyEvent& event);
 
   TkplSheetKeeper* manager_;
   HWND mainHandle_;

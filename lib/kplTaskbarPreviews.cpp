@@ -122,22 +122,19 @@ void TkplTaskbarPreviews::ApplyCustomLiveView(bool Value) {
 }
 
 int TkplTaskbarPreviews::SendIconicThumbnail(HWND Window, int Width, int Height) {
-  // A copy: the handler may free this provider, and with it the event it is running from.
-  const TNeedIconicBitmapEvent handler = onNeedIconicBitmap_;
-  if (!handler) return kNoIconicBitmap;
+  if (!onNeedIconicBitmap_) return kNoIconicBitmap;
   TReturnedBitmap bitmap;
-  handler(this, Width, Height, bitmap.Slot());
-  // Nothing of the provider is touched from here on.
+  onNeedIconicBitmap_(this, Width, Height, bitmap.Slot());
+  // The handler may have freed this provider: nothing of it is touched from here on.
   return SetIconicThumbnail(Window, bitmap);
 }
 
 int TkplTaskbarPreviews::SendIconicLivePreview(HWND Window) {
-  // As above: the provider may be gone once the handler returns.
-  const TNeedIconicLivePreviewEvent handler = onNeedIconicLivePreview_;
-  if (!handler) return kNoIconicBitmap;
+  if (!onNeedIconicLivePreview_) return kNoIconicBitmap;
   TReturnedBitmap bitmap;
   POINT origin{0, 0};
-  handler(this, bitmap.Slot(), origin);
+  onNeedIconicLivePreview_(this, bitmap.Slot(), origin);
+  // As above: the provider may be gone.
   return SetIconicLivePreviewBitmap(Window, bitmap, origin);
 }
 

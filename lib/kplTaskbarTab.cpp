@@ -81,11 +81,12 @@ LRESULT TkplTaskbarTab::WindowProc(HWND window, UINT message, WPARAM wParam, LPA
       static_cast<void>(window_.Detach());
       break;
     case WM_ACTIVATE:
-      if (LOWORD(wParam) == WA_ACTIVE) RaiseTabEvent(manager_->OnActivateTab());
+      // The handler may free this tab, its manager or the form: nothing of them is touched after.
+      if (LOWORD(wParam) == WA_ACTIVE) manager_->OnActivateTab()(manager_, this);
       return 0;
     case WM_CLOSE:
       // No default processing: the tab and its window stay unless the handler removes the tab.
-      RaiseTabEvent(manager_->OnCloseTab());
+      manager_->OnCloseTab()(manager_, this);
       return 0;
     case WM_SYSCOMMAND:
       // SC_CLOSE comes back as WM_CLOSE; every other command is the form's to carry out.
@@ -113,14 +114,8 @@ void TkplTaskbarTab::PrepareWindow(HWND window) {
   }
 }
 
-void TkplTaskbarTab::RaiseTabEvent(const TTabNotifyEvent& event) {
-  // A copy: the handler may free this tab, the manager that stores the event, or its form.
-  const TTabNotifyEvent handler = event;
-  handler(manager_, this);
-}
-
 int TkplTaskbarTab::SendIconicThumbnail(int width, int height) {
-  const TTabNeedIconicBitmapEvent handler = manager_->OnNeedIconicBitmap();
+  const TTabNeedIconicBitmapEvent& handler = manager_->OnNeedIconicBitmap();
   if (!handler) return kNoIconicBitmap;
   const std::weak_ptr<const bool> alive = lifetime_;
   TReturnedBitmap bitmap;
@@ -131,7 +126,7 @@ int TkplTaskbarTab::SendIconicThumbnail(int width, int height) {
 }
 
 int TkplTaskbarTab::SendIconicLivePreview() {
-  const TTabNeedIconicLivePreviewEvent handler = manager_->OnNeedIconicLivePreview();
+  const TTabNeedIconicLivePreviewEvent& handler = manager_->OnNeedIconicLivePreview();
   if (!handler) return kNoIconicBitmap;
   const std::weak_ptr<const bool> alive = lifetime_;
   TReturnedBitmap bitmap;
