@@ -7,10 +7,10 @@
 #include "Sampling.h"
 #include "Sheet.h"
 
-#include "kplControlsExt.h"
-#include "kplPaintSurface.h"
-#include "kplSnapshotBits.h"
-#include "kplTaskbarApi.h"
+#include "snapshots/kplControlsExt.h"
+#include "snapshots/kplPaintSurface.h"
+#include "snapshots/kplSnapshotBits.h"
+#include "taskbar/kplTaskbarApi.h"
 
 #include "core/DcGuards.h"
 #include "graphics/GdiHandles.h"

@@ -3,9 +3,9 @@
 
 #include "Unit1.h"
 
-#include "kplButtonKeeper.h"
-#include "kplControlsExt.h"
-#include "kplTaskbarPreviews.h"
+#include "taskbar/kplButtonKeeper.h"
+#include "snapshots/kplControlsExt.h"
+#include "taskbar/kplTaskbarPreviews.h"
 
 #include "controls/StdControls.h"
 #include "forms/Forms.h"

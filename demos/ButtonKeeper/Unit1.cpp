@@ -1,6 +1,6 @@
 #include "Unit1.h"
 
-#include "kplControlsExt.h"
+#include "snapshots/kplControlsExt.h"
 
 #include "core/Exceptions.h"
 #include "forms/Forms.h"

@@ -2,8 +2,8 @@
 // The demo's one form, read from its stored form file (Unit1.dfm, compiled in as a resource):
 // controls wired to a taskbar-button manager and a window-preview provider.
 
-#include "kplButtonKeeper.h"
-#include "kplTaskbarPreviews.h"
+#include "taskbar/kplButtonKeeper.h"
+#include "taskbar/kplTaskbarPreviews.h"
 
 #include "controls/Button.h"
 #include "controls/ComboBox.h"

@@ -3,9 +3,9 @@
 
 #include "Unit1.h"
 
-#include "kplButtonKeeper.h"
-#include "kplControlsExt.h"
-#include "kplSheetKeeper.h"
+#include "taskbar/kplButtonKeeper.h"
+#include "snapshots/kplControlsExt.h"
+#include "taskbar/kplSheetKeeper.h"
 
 #include "controls/StdControls.h"
 #include "forms/Forms.h"

@@ -8,8 +8,8 @@
 #include "forms/Application.h"
 #include "forms/Forms.h"
 #include "graphics/Icon.h"
-#include "kplButtonKeeper.h"
-#include "kplControlsExt.h"
+#include "taskbar/kplButtonKeeper.h"
+#include "snapshots/kplControlsExt.h"
 #include "streaming/Published.h"
 
 #include <type_traits>

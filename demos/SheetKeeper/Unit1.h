@@ -7,7 +7,7 @@
 // PageControl1. Tabs are added in page order and moved and removed together with their pages.
 
 #include "forms/Form.h"
-#include "kplSheetKeeper.h"
+#include "taskbar/kplSheetKeeper.h"
 
 namespace vcl {
 class TComboBox;

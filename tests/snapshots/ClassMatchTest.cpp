@@ -1,5 +1,5 @@
-#include "kplControlsExt.h"
-#include "kplSys.h"
+#include "snapshots/kplControlsExt.h"
+#include "snapshots/kplSys.h"
 
 #include "core/Component.h"
 

@@ -6,7 +6,7 @@
 
 #include "FakeShell.h"
 
-#include "kplControlsExt.h"
+#include "snapshots/kplControlsExt.h"
 
 #include "controls/CustomControl.h"
 #include "core/WindowsVersion.h"

@@ -1,6 +1,6 @@
 #include "PaintFixture.h"
 
-#include "kplRichEditRange.h"
+#include "snapshots/kplRichEditRange.h"
 
 #include "graphics/GdiHandles.h"
 

@@ -1,7 +1,7 @@
 // The cache of paint surfaces on its own: when it lends its kept surface, when a temporary one,
 // and what the kept surface holds when it comes back.
 
-#include "kplPaintSurface.h"
+#include "snapshots/kplPaintSurface.h"
 
 #include <gtest/gtest.h>
 

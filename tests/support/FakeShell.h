@@ -12,7 +12,7 @@
 #include "BitmapCopy.h"
 #include "RecordingTaskbarList.h"
 
-#include "kplTaskbarApi.h"
+#include "taskbar/kplTaskbarApi.h"
 
 #include <map>
 #include <optional>

@@ -6,7 +6,7 @@
 #include "FakeShell.h"
 #include "RecordingWindow.h"
 
-#include "kplButtonKeeper.h"
+#include "taskbar/kplButtonKeeper.h"
 
 #include "core/Exceptions.h"
 #include "core/Units.h"

@@ -5,8 +5,8 @@
 
 #include "FakeShell.h"
 
-#include "kplButtonKeeper.h"
-#include "kplTaskbarPreviews.h"
+#include "taskbar/kplButtonKeeper.h"
+#include "taskbar/kplTaskbarPreviews.h"
 
 #include "core/Units.h"
 #include "core/WindowsVersion.h"

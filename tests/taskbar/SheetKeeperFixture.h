@@ -5,8 +5,8 @@
 
 #include "FakeShell.h"
 
-#include "kplButtonKeeper.h"
-#include "kplSheetKeeper.h"
+#include "taskbar/kplButtonKeeper.h"
+#include "taskbar/kplSheetKeeper.h"
 
 #include "core/Units.h"
 #include "core/WindowsVersion.h"

@@ -1,6 +1,6 @@
 #include "FakeShell.h"
 
-#include "kplTaskbarApi.h"
+#include "taskbar/kplTaskbarApi.h"
 
 #include "core/Units.h"
 #include "core/WindowsVersion.h"

@@ -3,7 +3,7 @@
 // icon with a tooltip, a disabled one, one that dismisses the popup). A click is made visible
 // to the taskbar by the title of the application window: "Keeper probe clicked N".
 
-#include "kplButtonKeeper.h"
+#include "taskbar/kplButtonKeeper.h"
 
 #include "Pixels.h"
 

@@ -1,4 +1,4 @@
-#include "kplRichEditRange.h"
+#include "snapshots/kplRichEditRange.h"
 
 #include <cstdint>
 

@@ -4,9 +4,9 @@
 
 #include "Form1Fixture.h"
 
-#include "kplButtonKeeper.h"
-#include "kplControlsExt.h"
-#include "kplSheetKeeper.h"
+#include "taskbar/kplButtonKeeper.h"
+#include "snapshots/kplControlsExt.h"
+#include "taskbar/kplSheetKeeper.h"
 
 #include "controls/ComboBox.h"
 #include "controls/ProgressBar.h"

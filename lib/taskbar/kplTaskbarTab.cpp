@@ -1,7 +1,8 @@
-// The tab of the tab-thumbnail manager (kplSheetKeeper.h): its proxy window, the window class
-// and the window procedure that turns the shell's messages into the manager's events.
+// The tab proxy: its window class, its window and the procedure that raises the manager's events.
 
-#include "kplSheetKeeper.h"
+#include "taskbar/kplTaskbarTab.h"
+
+#include "taskbar/kplSheetKeeper.h"
 
 #include "forms/Forms.h"
 #include "graphics/Icon.h"

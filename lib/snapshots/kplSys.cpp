@@ -1,4 +1,4 @@
-#include "kplSys.h"
+#include "snapshots/kplSys.h"
 
 namespace kpl {
 

@@ -3,7 +3,7 @@
 // surface between calls, because the first touch of a fresh full-size bitmap's memory costs more
 // than painting a sheet of controls into it.
 
-#include "kplSnapshotBits.h"
+#include "snapshots/kplSnapshotBits.h"
 
 #include "graphics/GdiHandles.h"
 

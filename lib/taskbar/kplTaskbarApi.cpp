@@ -1,4 +1,4 @@
-#include "kplTaskbarApi.h"
+#include "taskbar/kplTaskbarApi.h"
 
 #include "core/ComPtr.h"
 #include "core/Text.h"

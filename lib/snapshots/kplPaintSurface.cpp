@@ -1,4 +1,4 @@
-#include "kplPaintSurface.h"
+#include "snapshots/kplPaintSurface.h"
 
 #include <algorithm>
 #include <cstring>

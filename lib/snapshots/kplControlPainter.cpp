@@ -1,10 +1,12 @@
 // The control painter: each control is asked to paint itself through messages delivered straight
 // to its window procedure, so controls that are not on screen paint too.
 
-#include "kplControlsExt.h"
-#include "kplPaintSurface.h"
-#include "kplRichEditRange.h"
-#include "kplSys.h"
+#include "snapshots/kplControlPainter.h"
+
+#include "snapshots/kplControlsExt.h"
+#include "snapshots/kplPaintSurface.h"
+#include "snapshots/kplRichEditRange.h"
+#include "snapshots/kplSys.h"
 
 #include "controls/CustomControl.h"
 #include "controls/WindowOrg.h"

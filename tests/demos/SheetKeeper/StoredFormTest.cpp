@@ -3,8 +3,8 @@
 
 #include "Form1Fixture.h"
 
-#include "kplButtonKeeper.h"
-#include "kplSheetKeeper.h"
+#include "taskbar/kplButtonKeeper.h"
+#include "taskbar/kplSheetKeeper.h"
 
 #include "controls/Calendar.h"
 #include "controls/ComboBox.h"

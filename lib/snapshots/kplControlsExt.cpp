@@ -1,7 +1,7 @@
-#include "kplControlsExt.h"
+#include "snapshots/kplControlsExt.h"
 
-#include "kplPaintSurface.h"
-#include "kplTaskbarApi.h"
+#include "snapshots/kplPaintSurface.h"
+#include "taskbar/kplTaskbarApi.h"
 
 #include <initializer_list>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "kplButtonKeeper.h"
+#include "taskbar/kplButtonKeeper.h"
 
 #include "core/CoTaskMem.h"
 #include "core/Exceptions.h"

@@ -1,9 +1,11 @@
 // Snapshot bitmaps: a control painted into a memory DC, optionally scaled, alpha cleared.
 
-#include "kplControlsExt.h"
-#include "kplPaintSurface.h"
-#include "kplSnapshotBits.h"
-#include "kplTaskbarApi.h"
+#include "snapshots/kplSnapshots.h"
+
+#include "snapshots/kplControlPainter.h"
+#include "snapshots/kplPaintSurface.h"
+#include "snapshots/kplSnapshotBits.h"
+#include "taskbar/kplTaskbarApi.h"
 
 #include "core/DcGuards.h"
 

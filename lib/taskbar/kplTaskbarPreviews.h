@@ -2,7 +2,7 @@
 // The window-preview provider: a form supplies its own taskbar thumbnail and live-preview bitmap
 // when DWM asks for them, instead of the ones DWM draws from the window.
 
-#include "kplTaskbarCommon.h"
+#include "taskbar/kplTaskbarCommon.h"
 
 #include "core/Component.h"
 #include "core/Event.h"

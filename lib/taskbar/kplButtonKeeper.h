@@ -2,7 +2,7 @@
 // The taskbar-button manager: progress, an overlay icon and a thumbnail toolbar of up to seven
 // buttons on the taskbar button of TaskbarWindow, and the process's application id.
 
-#include "kplTaskbarCommon.h"
+#include "taskbar/kplTaskbarCommon.h"
 
 #include "core/Collection.h"
 #include "core/Component.h"

@@ -1,4 +1,4 @@
-#include "kplSheetKeeper.h"
+#include "taskbar/kplSheetKeeper.h"
 
 #include "forms/Forms.h"
 #include "streaming/ClassRegistry.h"

@@ -1,4 +1,4 @@
-#include "kplTaskbarCommon.h"
+#include "taskbar/kplTaskbarCommon.h"
 
 #include "core/Exceptions.h"
 #include "forms/Forms.h"

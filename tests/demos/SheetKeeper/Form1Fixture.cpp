@@ -1,8 +1,8 @@
 #include "Form1Fixture.h"
 
-#include "kplButtonKeeper.h"
-#include "kplControlsExt.h"
-#include "kplSheetKeeper.h"
+#include "taskbar/kplButtonKeeper.h"
+#include "snapshots/kplControlsExt.h"
+#include "taskbar/kplSheetKeeper.h"
 
 #include "controls/Button.h"
 #include "controls/StdControls.h"

@@ -3,7 +3,7 @@
 // drives, the registered "TaskbarButtonCreated" message, and the translation of the components'
 // progress states and button flags into what the taskbar list object takes.
 
-#include "kplTaskbarApi.h"
+#include "taskbar/kplTaskbarApi.h"
 
 #include "core/EnumSet.h"
 

@@ -1,4 +1,4 @@
-#include "kplSnapshotBits.h"
+#include "snapshots/kplSnapshotBits.h"
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>

@@ -1,4 +1,4 @@
-#include "kplTaskbarPreviews.h"
+#include "taskbar/kplTaskbarPreviews.h"
 
 #include "forms/Form.h"
 #include "forms/Forms.h"

@@ -1,0 +1,81 @@
+#pragma once
+// A tab of the tab-thumbnail manager (kplSheetKeeper.h): the hidden proxy window that stands for
+// one sheet in the taskbar, its window class and the procedure that turns the shell's messages
+// into the manager's events.
+
+#include "taskbar/kplTaskbarCommon.h"
+
+#include "core/Object.h"
+#include "windows/WindowHandle.h"
+
+#include <memory>
+#include <string>
+
+namespace vcl {
+class TWinControl;
+}  // namespace vcl
+
+namespace kpl {
+
+class TkplSheetKeeper;
+
+inline constexpr wchar_t kTabWindowClassName[] = L"__TkplTaskbarTab";
+
+// Registers the proxy windows' class, with the application's icon as its icon. A class that
+// exists already is left as it is.
+void RegisterTabWindowClass();
+
+// The procedure of the proxy windows' class.
+LRESULT CALLBACK TabWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Proof that a manager is making a tab: only TkplSheetKeeper can make one.
+class TTabCreation {
+  TTabCreation() = default;
+  friend class TkplSheetKeeper;
+};
+
+// One sheet in the taskbar, made and freed only by its manager. Its proxy window lives exactly
+// as long as the tab and is registered with the taskbar exactly while the manager is active.
+class TkplTaskbarTab : public vcl::TObject {
+  VCL_CLASS(TkplTaskbarTab, vcl::TObject)
+public:
+  // Creates the proxy window. Raises EkplTbrHelperTabError when the window cannot be made, and
+  // the OLE error when its DWM attributes or its taskbar registration fail.
+  TkplTaskbarTab(TTabCreation key, TkplSheetKeeper* manager, vcl::TWinControl* sheet, const std::wstring& caption);
+  // Destroys the proxy window, which unregisters the tab while the manager is active.
+  ~TkplTaskbarTab() override;
+
+  TkplSheetKeeper* Manager() const noexcept { return manager_; }
+  // The proxy window; set while it is being created.
+  HWND Handle() const noexcept { return window_.Get(); }
+  // The manager's form window when the tab was made: the main window of the tab group.
+  HWND MainHandle() const noexcept { return mainHandle_; }
+  // The sheet the tab stands for; only stored. Reads null once the sheet has been freed.
+  vcl::TWinControl* Sheet() const noexcept { return sheet_; }
+
+  // Raise the manager's bitmap event and hand the bitmap to DWM; the DWM result, or -1 when
+  // no bitmap went to DWM.
+  virtual int SendIconicThumbnail(int width, int height);
+  virtual int SendIconicLivePreview();
+
+  // Marks the tab active in the taskbar while the manager is active.
+  void MarkActive();
+  // Asks DWM to request the tab's bitmaps again.
+  void InvalidatePreview();
+
+private:
+  friend class TkplSheetKeeper;
+  friend LRESULT CALLBACK TabWndProc(HWND, UINT, WPARAM, LPARAM);
+
+  LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  void PrepareWindow(HWND window);
+
+  TkplSheetKeeper* manager_;
+  HWND mainHandle_;
+  vcl::TWinControl* sheet_;
+  vcl::TOwnedWindow window_;
+  // Expires with the tab, so code that raised an event can tell whether the handler freed it.
+  std::shared_ptr<const bool> lifetime_ = std::make_shared<const bool>(true);
+};
+
+}  // namespace kpl
