@@ -3,10 +3,10 @@
 #include "snapshots/kplControlsExt.h"
 
 #include "core/Exceptions.h"
+#include "core/Published.h"
 #include "forms/Forms.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Canvas.h"
-#include "streaming/Published.h"
 
 #include <chrono>
 #include <string>

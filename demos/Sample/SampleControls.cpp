@@ -1,6 +1,6 @@
 #include "SampleControls.h"
 
-#include "streaming/Published.h"
+#include "core/Published.h"
 
 namespace sample {
 

@@ -1,9 +1,9 @@
 #include "SampleForm.h"
 
+#include "core/ClassRegistry.h"
+#include "core/Published.h"
 #include "core/Text.h"
 #include "graphics/Bitmap.h"
-#include "streaming/ClassRegistry.h"
-#include "streaming/Published.h"
 
 namespace sample {
 

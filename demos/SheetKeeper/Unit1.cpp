@@ -5,12 +5,12 @@
 #include "controls/ProgressBar.h"
 #include "controls/TrackBar.h"
 #include "core/Exceptions.h"
+#include "core/Published.h"
 #include "forms/Application.h"
 #include "forms/Forms.h"
 #include "graphics/Icon.h"
-#include "taskbar/kplButtonKeeper.h"
 #include "snapshots/kplControlsExt.h"
-#include "streaming/Published.h"
+#include "taskbar/kplButtonKeeper.h"
 
 #include <type_traits>
 

@@ -3,7 +3,7 @@
 // tables of the control families.
 
 #include "controls/Control.h"
-#include "streaming/Published.h"
+#include "core/Published.h"
 
 namespace vcl {
 

@@ -3,8 +3,8 @@
 // a memo's Lines are a view of that text, one string per line.
 
 #include "controls/WinControl.h"
+#include "core/Published.h"
 #include "core/StringList.h"
-#include "streaming/Published.h"
 
 #include <memory>
 

@@ -3,7 +3,7 @@
 // bevel and a centred caption.
 
 #include "controls/CustomControl.h"
-#include "streaming/Published.h"
+#include "core/Published.h"
 
 namespace vcl {
 

@@ -1,7 +1,7 @@
 #include "controls/RichEdit.h"
 
 #include "controls/CommonControls.h"
-#include "streaming/Published.h"
+#include "core/Published.h"
 
 #include <richedit.h>
 

@@ -1,6 +1,5 @@
 #include "controls/StdControls.h"
 
-#include "controls/ApplicationEvents.h"
 #include "controls/Bevel.h"
 #include "controls/BitBtn.h"
 #include "controls/Button.h"
@@ -26,7 +25,7 @@
 #include "controls/TrackBar.h"
 #include "controls/TreeView.h"
 #include "controls/UpDown.h"
-#include "streaming/ClassRegistry.h"
+#include "core/ClassRegistry.h"
 
 namespace vcl {
 
@@ -42,8 +41,7 @@ const std::vector<TClass>& StandardControlClasses() {
       TGroupBox::StaticClass(),      TStringGrid::StaticClass(),    TDrawGrid::StaticClass(),
       TPageControl::StaticClass(),   TTabSheet::StaticClass(),      TBitBtn::StaticClass(),
       TSplitter::StaticClass(),      TLabel::StaticClass(),         TImage::StaticClass(),
-      TShape::StaticClass(),         TBevel::StaticClass(),         TSpeedButton::StaticClass(),
-      TApplicationEvents::StaticClass()};
+      TShape::StaticClass(),         TBevel::StaticClass(),         TSpeedButton::StaticClass()};
   return classes;
 }
 

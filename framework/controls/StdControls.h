@@ -9,7 +9,7 @@
 
 namespace vcl {
 
-// Every standard control class and TApplicationEvents.
+// Every standard control class.
 const std::vector<TClass>& StandardControlClasses();
 
 void RegisterStandardControls();

@@ -1,7 +1,6 @@
 #include "core/Collection.h"
 
 #include "core/Exceptions.h"
-#include "windows/ExceptionBoundary.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "core/Component.h"
 
 #include "core/Exceptions.h"
-#include "streaming/Published.h"
+#include "core/Published.h"
 
 #include <algorithm>
 #include <cwctype>

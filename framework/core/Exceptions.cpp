@@ -2,7 +2,27 @@
 
 #include "core/Text.h"
 
+#include <atomic>
+
 namespace vcl {
+
+namespace {
+
+std::atomic<TBoundaryHandler> installedHandler{nullptr};
+
+std::wstring MessageOf(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const Exception& e) {
+    return e.Message();
+  } catch (const std::exception& e) {
+    return FromUtf8(e.what());
+  } catch (...) {
+    return L"An unknown error occurred";
+  }
+}
+
+}  // namespace
 
 Exception::Exception(std::wstring message)
     : message_(std::move(message)), utf8_(ToUtf8(message_)) {}
@@ -29,6 +49,20 @@ void OleCheck(HRESULT result) {
 
 void ListIndexError(long long index) {
   throw EListError(Format(L"List index out of bounds (%lld)", index));
+}
+
+void SetBoundaryExceptionHandler(TBoundaryHandler handler) noexcept { installedHandler = handler; }
+
+void HandleBoundaryException(std::exception_ptr error) noexcept {
+  try {
+    if (TBoundaryHandler handler = installedHandler) {
+      handler(error);
+      return;
+    }
+    MessageBoxW(nullptr, MessageOf(error).c_str(), L"Error", MB_OK | MB_ICONERROR | MB_TASKMODAL);
+  } catch (...) {
+    // A handler that fails itself has nowhere left to report to.
+  }
 }
 
 }  // namespace vcl

@@ -45,4 +45,15 @@ void OleCheck(HRESULT result);
 // "List index out of bounds (%d)"
 [[noreturn]] void ListIndexError(long long index);
 
+// An exception that may not travel on (from a noexcept path, or across a Win32 frame: see
+// windows/ExceptionBoundary.h) goes to the handler the application installs, otherwise to a
+// message box.
+using TBoundaryHandler = void (*)(std::exception_ptr error);
+
+// Installs the handler for exceptions nobody captures; null restores the message box.
+void SetBoundaryExceptionHandler(TBoundaryHandler handler) noexcept;
+
+// Called from a catch block that may not rethrow. Never throws.
+void HandleBoundaryException(std::exception_ptr error) noexcept;
+
 }  // namespace vcl

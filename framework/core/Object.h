@@ -30,7 +30,7 @@ class TMetaClass {
 public:
   using ComponentFactory = TComponent* (*)(TComponent* owner);
   using ItemFactory = TCollectionItem* (*)(TCollection* collection, TItemCreation key);
-  // Appends a class's own published properties, events and methods (streaming/Published.h).
+  // Appends a class's own published properties, events and methods (core/Published.h).
   using PublishedDeclaration = void (*)(TPublishedTable& table);
 
   constexpr TMetaClass(const wchar_t* name, TClass parent, ComponentFactory newComponent,

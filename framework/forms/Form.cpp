@@ -1,9 +1,9 @@
 #include "forms/Form.h"
 
 #include "controls/CustomControl.h"
+#include "core/Published.h"
 #include "forms/Forms.h"
 #include "graphics/Icon.h"
-#include "streaming/Published.h"
 
 namespace vcl {
 

@@ -1,7 +1,7 @@
 #include "forms/Timer.h"
 
 #include "core/Exceptions.h"
-#include "streaming/Published.h"
+#include "core/Published.h"
 #include "windows/UtilityWindow.h"
 
 namespace vcl {

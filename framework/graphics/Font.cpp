@@ -1,6 +1,6 @@
 #include "graphics/Font.h"
 
-#include "streaming/Published.h"
+#include "core/Published.h"
 
 #include <algorithm>
 #include <cwchar>

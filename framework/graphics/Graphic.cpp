@@ -1,7 +1,7 @@
 #include "graphics/Graphic.h"
 
-#include "streaming/BinaryData.h"
-#include "streaming/Published.h"
+#include "core/BinaryData.h"
+#include "core/Published.h"
 
 namespace vcl {
 

@@ -1,10 +1,10 @@
 #include "graphics/ImageList.h"
 
+#include "core/BinaryData.h"
+#include "core/Published.h"
 #include "graphics/BitmapFile.h"
 #include "graphics/Canvas.h"
 #include "graphics/GraphicsErrors.h"
-#include "streaming/BinaryData.h"
-#include "streaming/Published.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "graphics/Pen.h"
 
-#include "streaming/Published.h"
+#include "core/Published.h"
 
 namespace vcl {
 

@@ -1,8 +1,8 @@
 #include "graphics/Picture.h"
 
+#include "core/BinaryData.h"
+#include "core/Published.h"
 #include "graphics/GraphicsErrors.h"
-#include "streaming/BinaryData.h"
-#include "streaming/Published.h"
 
 
 namespace vcl {

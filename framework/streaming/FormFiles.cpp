@@ -1,11 +1,12 @@
 #include "streaming/FormFiles.h"
 
+#include "core/ClassRegistry.h"
 #include "forms/Application.h"
+#include "forms/ApplicationEvents.h"
 #include "forms/Form.h"
 #include "forms/Forms.h"
 #include "forms/Timer.h"
 #include "graphics/ImageList.h"
-#include "streaming/ClassRegistry.h"
 #include "streaming/FormResource.h"
 
 namespace vcl {
@@ -17,13 +18,13 @@ void ReadStoredForm(TCustomForm& form) { ReadFormResource(form); }
 void StartFormFiles() {
   // The framework's own classes that forms store besides controls (those register with
   // their units).
-  RegisterClasses({TTimer::StaticClass(), TImageList::StaticClass()});
+  RegisterClasses({TTimer::StaticClass(), TImageList::StaticClass(), TApplicationEvents::StaticClass()});
   SetFormReader(&ReadStoredForm);
 }
 
 void FinishFormFiles() {
   SetFormReader(nullptr);
-  UnregisterClasses({TTimer::StaticClass(), TImageList::StaticClass()});
+  UnregisterClasses({TTimer::StaticClass(), TImageList::StaticClass(), TApplicationEvents::StaticClass()});
 }
 
 }  // namespace

@@ -21,6 +21,8 @@
 //
 // This part has no Win32 dependency, so it can be built natively (the fuzzer does).
 
+#include "core/Bytes.h"
+
 #include <cstdint>
 #include <exception>
 #include <string>
@@ -28,8 +30,6 @@
 #include <vector>
 
 namespace vcl {
-
-using TBytes = std::vector<std::uint8_t>;
 
 struct TTextPosition {
   int line = 1;

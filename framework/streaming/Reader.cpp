@@ -1,8 +1,8 @@
 #include "streaming/Reader.h"
 
+#include "core/ClassRegistry.h"
+#include "core/Published.h"
 #include "core/Text.h"
-#include "streaming/ClassRegistry.h"
-#include "streaming/Published.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,8 +1,8 @@
 #include "streaming/Writer.h"
 
 #include "core/Exceptions.h"
+#include "core/Published.h"
 #include "core/Text.h"
-#include "streaming/Published.h"
 
 #include <cmath>
 #include <filesystem>

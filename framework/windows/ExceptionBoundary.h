@@ -3,7 +3,10 @@
 // catches everything and hands it here, naming the window whose message failed: to the
 // TExceptionCapture of that window's creation while the creation is under way (its owner
 // rethrows after CreateWindowEx returns), otherwise to the handler the application installs,
-// otherwise to a message box.
+// otherwise to a message box (core/Exceptions.h: SetBoundaryExceptionHandler, and
+// HandleBoundaryException(error) for callbacks of no window).
+
+#include "core/Exceptions.h"
 
 #include <windows.h>
 
@@ -11,14 +14,9 @@
 
 namespace vcl {
 
-using TBoundaryHandler = void (*)(std::exception_ptr error);
-
-// Installs the handler for exceptions nobody captures; null restores the message box.
-void SetBoundaryExceptionHandler(TBoundaryHandler handler) noexcept;
-
-// Called from a catch block at a Win32 boundary, with the window whose message failed (null for
-// callbacks of no window). Never throws.
-void HandleBoundaryException(std::exception_ptr error, HWND window = nullptr) noexcept;
+// Called from a catch block at a Win32 boundary, with the window whose message failed (null
+// for none). Never throws.
+void HandleBoundaryException(std::exception_ptr error, HWND window) noexcept;
 
 // The result a message handler returns when it failed: -1 fails WM_CREATE (and so the
 // CreateWindowEx that sent it), 0 fails WM_NCCREATE and means "not handled" elsewhere.

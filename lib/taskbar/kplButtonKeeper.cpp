@@ -1,11 +1,11 @@
 #include "taskbar/kplButtonKeeper.h"
 
+#include "core/ClassRegistry.h"
 #include "core/CoTaskMem.h"
 #include "core/Exceptions.h"
+#include "core/Published.h"
 #include "graphics/Icon.h"
 #include "graphics/ImageList.h"
-#include "streaming/ClassRegistry.h"
-#include "streaming/Published.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,8 +1,8 @@
 #include "taskbar/kplSheetKeeper.h"
 
+#include "core/ClassRegistry.h"
+#include "core/Published.h"
 #include "forms/Forms.h"
-#include "streaming/ClassRegistry.h"
-#include "streaming/Published.h"
 
 namespace kpl {
 

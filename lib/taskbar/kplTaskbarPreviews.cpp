@@ -1,9 +1,9 @@
 #include "taskbar/kplTaskbarPreviews.h"
 
+#include "core/ClassRegistry.h"
+#include "core/Published.h"
 #include "forms/Form.h"
 #include "forms/Forms.h"
-#include "streaming/ClassRegistry.h"
-#include "streaming/Published.h"
 #include "windows/ExceptionBoundary.h"
 
 #include <exception>

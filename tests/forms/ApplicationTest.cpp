@@ -1,4 +1,5 @@
 #include "ApplicationFixture.h"
+#include "forms/ApplicationEvents.h"
 #include "forms/Timer.h"
 #include "graphics/Icon.h"
 #include "windows/WindowHook.h"
@@ -251,6 +252,23 @@ TEST_F(ApplicationTest, TimerExceptionGoesToOnException) {
   });
   PumpUntil([&] { return !errors.empty(); });
   EXPECT_EQ(errors, (std::vector<std::wstring>{L"tick failed"}));
+}
+
+TEST_F(ApplicationTest, ApplicationEventsTakeTheApplicationsExceptionsWhileTheyLive) {
+  std::vector<std::wstring> byComponent;
+  auto raise = [](const wchar_t* message) {
+    Application->HandleException(std::make_exception_ptr(EInvalidOperation(message)));
+  };
+
+  auto* events = Create<TApplicationEvents>(Application);
+  raise(L"unhandled");  // no handler on the component: the application's own one
+  events->SetOnException([&](TObject*, const Exception& e) { byComponent.push_back(e.Message()); });
+  raise(L"boom");
+  Free(events);
+  raise(L"later");
+
+  EXPECT_EQ(byComponent, (std::vector<std::wstring>{L"boom"}));
+  EXPECT_EQ(errors, (std::vector<std::wstring>{L"unhandled", L"later"}));
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 #include "controls/Shape.h"
 #include "controls/StdControls.h"
 #include "controls/ToolBar.h"
-#include "streaming/ClassRegistry.h"
+#include "core/ClassRegistry.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,6 @@
 
 #include "StdControlsFixture.h"
 
-#include "controls/ApplicationEvents.h"
 #include "controls/Button.h"
 #include "controls/ComboBox.h"
 #include "controls/Edit.h"
@@ -238,23 +237,4 @@ TEST_F(NativeControlsTest, ToolButtonsBecomeNativeButtonsWhoseClicksReachTheirOb
 
   Free(buttons[0]);
   EXPECT_EQ(SendMessageW(window, TB_BUTTONCOUNT, 0, 0), 2);
-}
-
-TEST_F(NativeControlsTest, ApplicationEventsTakeTheApplicationsExceptionsWhileTheyLive) {
-  std::vector<std::wstring> byApplication;
-  std::vector<std::wstring> byComponent;
-  Application->SetOnException([&](TObject*, const Exception& e) { byApplication.push_back(e.Message()); });
-  auto raise = [](const wchar_t* message) {
-    Application->HandleException(std::make_exception_ptr(EInvalidOperation(message)));
-  };
-
-  auto* events = Create<TApplicationEvents>(form);
-  raise(L"unhandled");  // no handler on the component: the application's own one
-  events->SetOnException([&](TObject*, const Exception& e) { byComponent.push_back(e.Message()); });
-  raise(L"boom");
-  Free(events);
-  raise(L"later");
-
-  EXPECT_EQ(byComponent, (std::vector<std::wstring>{L"boom"}));
-  EXPECT_EQ(byApplication, (std::vector<std::wstring>{L"unhandled", L"later"}));
 }

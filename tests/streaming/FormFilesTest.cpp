@@ -1,9 +1,9 @@
+#include "core/Published.h"
 #include "core/Units.h"
 #include "forms/Form.h"
 #include "forms/Forms.h"
 #include "forms/Timer.h"
 #include "streaming/FormFiles.h"
-#include "streaming/Published.h"
 #include "streaming/Reader.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "Recorders.h"
 
+#include "core/ClassRegistry.h"
 #include "core/Exceptions.h"
-#include "streaming/ClassRegistry.h"
 
 #include <gtest/gtest.h>
 

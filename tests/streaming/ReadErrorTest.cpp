@@ -1,6 +1,6 @@
 #include "Recorders.h"
 
-#include "streaming/ClassRegistry.h"
+#include "core/ClassRegistry.h"
 #include "streaming/Reader.h"
 
 #include <gtest/gtest.h>

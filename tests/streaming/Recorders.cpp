@@ -1,6 +1,6 @@
 #include "Recorders.h"
 
-#include "streaming/ClassRegistry.h"
+#include "core/ClassRegistry.h"
 
 namespace recorders {
 

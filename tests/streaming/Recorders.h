@@ -6,8 +6,8 @@
 #include "core/Component.h"
 #include "core/EnumSet.h"
 #include "core/Event.h"
+#include "core/Published.h"
 #include "core/StringList.h"
-#include "streaming/Published.h"
 
 #include <memory>
 #include <string>

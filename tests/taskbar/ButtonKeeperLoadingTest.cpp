@@ -1,8 +1,8 @@
 #include "KeeperFixture.h"
 
+#include "core/ClassRegistry.h"
+#include "core/Published.h"
 #include "graphics/ImageList.h"
-#include "streaming/ClassRegistry.h"
-#include "streaming/Published.h"
 #include "streaming/Reader.h"
 #include "streaming/Writer.h"
 

@@ -1,7 +1,7 @@
 #include "PreviewsFixture.h"
 
-#include "streaming/ClassRegistry.h"
-#include "streaming/Published.h"
+#include "core/ClassRegistry.h"
+#include "core/Published.h"
 #include "streaming/Reader.h"
 #include "streaming/Writer.h"
 

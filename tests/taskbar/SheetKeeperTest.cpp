@@ -1,8 +1,8 @@
 #include "SheetKeeperFixture.h"
 
 #include "controls/Panel.h"
-#include "streaming/ClassRegistry.h"
-#include "streaming/Published.h"
+#include "core/ClassRegistry.h"
+#include "core/Published.h"
 #include "streaming/Reader.h"
 #include "streaming/Writer.h"
 

@@ -3,12 +3,12 @@
 #include "DemoFixture.h"
 
 #include "controls/Image.h"
+#include "core/Published.h"
 #include "core/Text.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Icon.h"
 #include "graphics/ImageList.h"
 #include "streaming/FormResource.h"
-#include "streaming/Published.h"
 #include "streaming/Reader.h"
 #include "streaming/Writer.h"
 

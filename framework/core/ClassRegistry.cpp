@@ -1,4 +1,4 @@
-#include "streaming/ClassRegistry.h"
+#include "core/ClassRegistry.h"
 
 #include "core/Exceptions.h"
 

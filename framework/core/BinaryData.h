@@ -2,8 +2,8 @@
 // Binary published properties of objects that save themselves to a stream and load from one
 // (graphics, pictures): Icon.Data = { ... } holds exactly what SaveToStream writes.
 
+#include "core/Bytes.h"
 #include "core/Stream.h"
-#include "streaming/FormSyntax.h"
 
 #include <cstddef>
 #include <vector>

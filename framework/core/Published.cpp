@@ -1,4 +1,4 @@
-#include "streaming/Published.h"
+#include "core/Published.h"
 
 #include "core/Exceptions.h"
 

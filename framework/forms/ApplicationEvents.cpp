@@ -1,7 +1,7 @@
-#include "controls/ApplicationEvents.h"
+#include "forms/ApplicationEvents.h"
 
+#include "core/Published.h"
 #include "forms/Forms.h"
-#include "streaming/Published.h"
 
 #include <algorithm>
 #include <vector>

@@ -60,12 +60,12 @@
 //   table.Property(L"Data", [](const TGraphic& g) { return Bytes(g); },
 //                  [](TGraphic& g, const TBytes& data) { Load(g, data); });
 
+#include "core/Bytes.h"
 #include "core/Collection.h"
 #include "core/Component.h"
 #include "core/Event.h"
 #include "core/Object.h"
 #include "core/StringList.h"
-#include "streaming/FormSyntax.h"
 
 #include <any>
 #include <cstdint>
