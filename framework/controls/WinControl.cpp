@@ -1,5 +1,6 @@
 #include "controls/WinControl.h"
 
+#include "controls/ControlStateMark.h"
 #include "controls/ReflectedMessages.h"
 #include "controls/WindowOrg.h"
 #include "core/DcGuards.h"
@@ -11,6 +12,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace vcl {
 
@@ -103,14 +105,7 @@ void TWinControl::CreateWnd() {
                            .style = params.ClassStyle,
                            .cursor = LoadCursorW(nullptr, IDC_ARROW)});
 
-  TControlState state = ControlState();
-  state.Include(csCreating);
-  SetControlState(state);
-  TScopeExit endCreating([this] {
-    TControlState s = ControlState();
-    s.Exclude(csCreating);
-    SetControlState(s);
-  });
+  const TControlStateMark creating(this, csCreating);
 
   HWND created;
   {
@@ -256,22 +251,11 @@ void TWinControl::PaintControls(HDC dc) {
     if (!RectVisible(dc, &bounds)) continue;
 
     // The child draws at its own (0, 0), clipped to itself; DC and state go back afterwards.
-    const int saved = SaveDC(dc);
-    TScopeExit childPainted([=] {
-      if (copy) {
-        TControlState state = control->ControlState();
-        state.Exclude(csPaintCopy);
-        control->SetControlState(state);
-      }
-      RestoreDC(dc, saved);
-    });
+    const TSavedDcState saved(dc);
+    std::optional<TControlStateMark> paintCopy;
+    if (copy) paintCopy.emplace(control, csPaintCopy);
     MoveWindowOrg(dc, bounds.left, bounds.top);
     IntersectClipRect(dc, 0, 0, control->Width(), control->Height());
-    if (copy) {
-      TControlState state = control->ControlState();
-      state.Include(csPaintCopy);
-      control->SetControlState(state);
-    }
     control->Perform(WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
   }
 }
