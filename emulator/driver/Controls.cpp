@@ -51,6 +51,10 @@ void StepTowards(HWND control, LRESULT goal, Where where, WPARAM back, WPARAM fo
 
 }  // namespace
 
+std::wstring Describe(HWND control) {
+  return control ? ClassOf(control) + L" \"" + TextOf(control) + L"\"" : L"nothing";
+}
+
 HWND WaitForWindow(const std::wstring& title) {
   const ULONGLONG end = GetTickCount64() + kWindowTimeoutMs;
   for (;;) {
