@@ -4,6 +4,7 @@
 
 #include "KeyboardFixture.h"
 
+#include "controls/ComboBox.h"
 #include "windows/WindowHook.h"
 
 #include <gtest/gtest.h>
@@ -119,6 +120,24 @@ TEST_F(KeyboardTest, AMemoThatWantsTabsKeepsThemAndOneWithoutReturnsGivesEnterTo
   EXPECT_EQ(memo->Text(), L"\t");
   Press(ctrlTab);
   EXPECT_EQ(FocusedName(), L"Memo") << "Ctrl+Tab outside a page control does nothing";
+}
+
+TEST_F(KeyboardTest, AnOpenDropDownKeepsEnterAndAControlAddedLaterIsTheLastStop) {
+  auto* list = Create<TComboBox>(form);
+  list->SetParent(form);
+  list->Items()->Add(L"one");
+  list->Items()->Add(L"two");
+  list->SetFocus();
+  SendMessageW(list->Handle(), CB_SHOWDROPDOWN, TRUE, 0);
+  Press({VK_RETURN});
+  EXPECT_TRUE(clicks.empty());
+  EXPECT_FALSE(SendMessageW(list->Handle(), CB_GETDROPPEDSTATE, 0, 0));
+  Press({VK_ESCAPE});
+  EXPECT_EQ(clicks, std::vector<std::wstring>{L"Cancel"}) << "closed, it gives Esc to the form";
+  Press(tab);
+  EXPECT_EQ(FocusedName(), L"Name");
+  Press({VK_TAB, {VK_SHIFT}});
+  EXPECT_TRUE(IsChild(list->Handle(), GetFocus())) << "in the combo box's edit";
 }
 
 TEST_F(KeyboardTest, AMemoTypesTheEnterItWants) {
