@@ -59,9 +59,10 @@ void TDriver::Do(const std::vector<std::wstring>& words) {
     std::fwprintf(stdout, L"%ls: focus %ls\n", words[1].c_str(), Describe(FocusOf(window_)).c_str());
     std::fflush(stdout);
   } else if (verb == L"focus") {
-    const HWND expected = Control(words, 0);
+    if (words.size() != 3) throw TStepError{L"focus takes a class and a text"};
+    if (!window_) throw TStepError{L"no window yet: a window step comes first"};
     const HWND focus = FocusOf(window_);
-    if (focus != expected) throw TStepError{L"the focus is on " + Describe(focus)};
+    if (!Matches(focus, words[1], words[2])) throw TStepError{L"the focus is on " + Describe(focus)};
   } else {
     throw TStepError{L"no such step: " + verb};
   }
