@@ -14,13 +14,18 @@ build=${KPL_BUILD_DIR:-$root/build}
 bin=$build/emulator
 export WINEPREFIX=${KPL_EMULATOR_PREFIX:-$build/emulator-prefix}
 export WINEDEBUG=${WINEDEBUG:--all}
-# dwmapi: ours, which forwards the rest to Wine's own; no Mono or Gecko dialogs.
+# dwmapi: ours, which forwards the rest to Wine's own; no Mono or Gecko dialogs. shell32 is
+# ours too, through the prefix's registry only: wineboot, making the prefix, needs Wine's own.
 export WINEDLLOVERRIDES="mscoree,mshtml=;dwmapi=n"
 wine=${KPL_WINE:-/usr/lib/wine/wine64}
 wineserver=${KPL_WINESERVER:-/usr/lib/wine/wineserver}
 wine_dlls=${KPL_WINE_DLLS:-/usr/lib/x86_64-linux-gnu/wine/x86_64-windows}
 system32=$WINEPREFIX/drive_c/windows/system32
 clsid='{56FDF344-FD6D-11D0-958A-006097C9A090}'
+
+place() {
+  cmp -s "$1" "$2" || { cp "$1" "$2.new" && mv -f "$2.new" "$2"; }
+}
 
 make_prefix() {
   mkdir -p "$WINEPREFIX"
@@ -32,11 +37,14 @@ make_prefix() {
     fi
     # Wine's own fonts (Marlett draws the caption buttons), where Wine surely looks for them.
     [ -d /usr/share/wine/fonts ] && cp -u /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
-    # Copied on every start, so a rebuilt emulator is the one that runs.
-    cp "$bin/dwmapi.dll" "$system32/dwmapi.dll"
-    cp "$bin/kplTaskbarList.dll" "$system32/kplTaskbarList.dll"
-    cp "$wine_dlls/dwmapi.dll" "$system32/dwmapi_wine.dll"
-    if [ ! -f "$WINEPREFIX/.kpl-emulator-2" ]; then
+    # Copied on every start, so a rebuilt emulator is the one that runs; only when changed, and
+    # through a new file, since the running taskbar process has shell32 mapped.
+    place "$bin/dwmapi.dll" "$system32/dwmapi.dll"
+    place "$bin/shell32.dll" "$system32/shell32.dll"
+    place "$bin/kplTaskbarList.dll" "$system32/kplTaskbarList.dll"
+    place "$wine_dlls/dwmapi.dll" "$system32/dwmapi_wine.dll"
+    place "$wine_dlls/shell32.dll" "$system32/shell32_wine.dll"
+    if [ ! -f "$WINEPREFIX/.kpl-emulator-3" ]; then
       # The project's prefix settings (no window manager, no crash dialog, no debugger); the
       # taskbar list class is ours.
       settings=$root/cmake/wine-prefix.reg
@@ -46,6 +54,7 @@ REGEDIT4
 
 [HKEY_CURRENT_USER\\Software\\Wine\\DllOverrides]
 "dwmapi"="native"
+"shell32"="native"
 
 [HKEY_CLASSES_ROOT\\CLSID\\$clsid\\InprocServer32]
 @="C:\\\\windows\\\\system32\\\\kplTaskbarList.dll"
@@ -53,7 +62,7 @@ REGEDIT4
 REG
       "$wine" regedit /S "$WINEPREFIX/kpl-emulator.reg" >/dev/null 2>&1
       "$wineserver" -w || true
-      touch "$WINEPREFIX/.kpl-emulator-2"
+      touch "$WINEPREFIX/.kpl-emulator-3"
     fi
   ) 9>"$WINEPREFIX.lock"
 }

@@ -4,15 +4,20 @@
 // the alpha pass compares with a plain read-modify-write pass over the same buffer. Every figure
 // is a median with its quartiles, from routes measured interleaved in this one run.
 
+#include "Fidelity.h"
 #include "Sampling.h"
 #include "Sheet.h"
+#include "StandardControls.h"
 
 #include "snapshots/kplControlsExt.h"
 #include "snapshots/kplPaintSurface.h"
 #include "snapshots/kplSnapshotBits.h"
 #include "taskbar/kplTaskbarApi.h"
 
-#include "core/DcGuards.h"
+#include "controls/Panel.h"
+#include "forms/Forms.h"
+
+#include "graphics/DibSurface.h"
 #include "graphics/GdiHandles.h"
 
 #include <cstdio>
@@ -23,20 +28,6 @@ namespace {
 constexpr int kRounds = 200;
 constexpr int kThumbWidth = 200;
 constexpr int kThumbHeight = 150;
-
-// A bitmap selected into its own memory DC for as long as it lives.
-struct TWarmSurface {
-  TWarmSurface(int width, int height) : bitmap(kpl::CreateTopDownBitmap(width, height)) {
-    previous = SelectObject(dc.Get(), bitmap.bitmap.Get());
-  }
-  ~TWarmSurface() { SelectObject(dc.Get(), previous); }
-  TWarmSurface(const TWarmSurface&) = delete;
-  TWarmSurface& operator=(const TWarmSurface&) = delete;
-
-  vcl::TOwnedMemoryDC dc{CreateCompatibleDC(nullptr)};
-  kpl::TTopDownBitmap bitmap;
-  HGDIOBJ previous = nullptr;
-};
 
 void StretchToThumb(HDC target, HDC source, const RECT& client) {
   SetStretchBltMode(target, HALFTONE);
@@ -55,38 +46,34 @@ std::size_t ColoursOf(HBITMAP bitmap) {
 }
 
 // The stages of CreateScaledSnapshot, taken one by one with the library's own pieces.
-enum TStage : std::size_t { kTargetDC, kTargetBitmap, kSource, kPaint, kStretch, kAlpha, kRelease, kStageCount };
+enum TStage : std::size_t { kTarget, kSource, kPaint, kStretch, kAlpha, kRelease, kStageCount };
 const char* const kStageNames[kStageCount] = {
-    "target memory DC", "target bitmap", "kept source surface, cleared", "paint", "StretchBlt",
-    "GdiFlush + alpha pass", "release"};
+    "target surface (memory DC and bitmap)", "kept source surface, cleared", "paint", "StretchBlt",
+    "alpha pass and hand-over", "release"};
 
 void ScaledSnapshotInStages(vcl::TWinControl* sheet, const RECT& client, bench::TLapTimer& laps) {
   laps.Start();
-  vcl::TOwnedMemoryDC targetDC(CreateCompatibleDC(nullptr));
-  laps.Lap(kTargetDC);
-  kpl::TTopDownBitmap target = kpl::CreateTopDownBitmap(kThumbWidth, kThumbHeight);
-  laps.Lap(kTargetBitmap);
+  vcl::TDibSurface target(kThumbWidth, kThumbHeight);
+  laps.Lap(kTarget);
+  vcl::TOwnedBitmap handedOver;
   {
     const kpl::TSurfaceCache::TLease source = kpl::SnapshotSourceSurfaces().Acquire(client.right, client.bottom);
     laps.Lap(kSource);
-    const vcl::TDcSelection targetSelected(targetDC.Get(), target.bitmap.Get());
     kpl::PaintControlTree(sheet, source.Dc(), 0, 0);
     laps.Lap(kPaint);
-    StretchToThumb(targetDC.Get(), source.Dc(), client);
+    StretchToThumb(target.Dc(), source.Dc(), client);
     laps.Lap(kStretch);
-    GdiFlush();
-    kpl::ClearAlpha(target.pixels, target.pixelCount);
+    handedOver.Reset(kpl::HandOver(target));
     laps.Lap(kAlpha);
   }
-  targetDC.Reset();
-  target.bitmap.Reset();
+  handedOver.Reset();
   laps.Lap(kRelease);
 }
 
 void MeasureSnapshots(vcl::TWinControl* sheet) {
   const RECT client = sheet->ClientRect();
-  TWarmSurface warmSource(client.right, client.bottom);
-  TWarmSurface warmTarget(kThumbWidth, kThumbHeight);
+  const vcl::TDibSurface warmSource(client.right, client.bottom);
+  const vcl::TDibSurface warmTarget(kThumbWidth, kThumbHeight);
   bench::TLapTimer laps(kStageCount);
 
   std::vector<bench::TRoute> routes = {
@@ -94,10 +81,10 @@ void MeasureSnapshots(vcl::TWinControl* sheet) {
       {"CreateScaledSnapshot", [&] {
          vcl::TOwnedBitmap b(kpl::CreateScaledSnapshot(sheet, client, kThumbWidth, kThumbHeight, true, false));
        }},
-      {"paint floor", [&] { kpl::PaintControlTree(sheet, warmSource.dc.Get(), 0, 0); }},
+      {"paint floor", [&] { kpl::PaintControlTree(sheet, warmSource.Dc(), 0, 0); }},
       {"paint floor + StretchBlt", [&] {
-         kpl::PaintControlTree(sheet, warmSource.dc.Get(), 0, 0);
-         StretchToThumb(warmTarget.dc.Get(), warmSource.dc.Get(), client);
+         kpl::PaintControlTree(sheet, warmSource.Dc(), 0, 0);
+         StretchToThumb(warmTarget.Dc(), warmSource.Dc(), client);
        }},
       {"PrintWindow CreateSnapshot", [&] { vcl::TOwnedBitmap b(kpl::CreateSnapshot(sheet, true)); }},
       {"PrintWindow CreateScaledSnapshot", [&] {
@@ -138,9 +125,9 @@ void MeasureSnapshots(vcl::TWinControl* sheet) {
 
 // The alpha pass against the plainest read-modify-write pass over the same buffer.
 void MeasureAlphaPass(int width, int height) {
-  kpl::TTopDownBitmap bitmap = kpl::CreateTopDownBitmap(width, height);
-  std::uint32_t* pixels = bitmap.pixels;
-  const std::size_t count = bitmap.pixelCount;
+  const vcl::TDibSurface bitmap(width, height);
+  std::uint32_t* pixels = bitmap.Pixels();
+  const std::size_t count = bitmap.PixelCount();
   std::vector<bench::TRoute> routes = {
       {"alpha pass", [&] { kpl::ClearAlpha(pixels, count); }},
       {"read-modify-write pass", [&] {
@@ -156,6 +143,30 @@ void MeasureAlphaPass(int width, int height) {
               bench::Ratio(bench::RatioSpread(routes[0], routes[1])).c_str());
 }
 
+// Each standard control shown on its own, unobscured: the share of its pixels in which the
+// snapshot differs from the screen.
+void MeasureFidelity() {
+  auto* form = vcl::Application->CreateForm<vcl::TForm>();
+  form->SetBounds(0, 0, 320, 240);
+  auto* container = vcl::Create<vcl::TPanel>(form);
+  container->SetBevelOuter(vcl::bvNone);
+  container->SetBounds(0, 0, 300, 200);
+  container->SetParent(form);
+  form->Show();
+  SetForegroundWindow(form->Handle());
+  std::printf("snapshot against screen, pixels differing (a channel off by more than %d):\n", bench::kChannelTolerance);
+  for (const bench::TStandardControl& c : bench::StandardControls()) {
+    vcl::TWinControl* control = c.make(form, container, 8, 8);
+    vcl::Application->ProcessMessages();
+    const bench::TFidelity fidelity =
+        bench::MeasureFidelity(container, {8, 8, 8 + control->Width(), 8 + control->Height()});
+    std::printf("  %-24s %6.2f %%  (%d of %d)\n", c.name.c_str(), 100 * fidelity.Fraction(), fidelity.differing,
+                fidelity.pixels);
+    vcl::Free(control);
+  }
+  vcl::Free(form);
+}
+
 void Run() {
   vcl::TUnitScope units{&kpl::kplControlsExtUnit};
   vcl::TTabSheet* sheet = bench::ShowSheetOfControls();
@@ -164,6 +175,7 @@ void Run() {
               kpl::EntryPoints().PrintWindow ? "loaded" : "absent");
   MeasureSnapshots(sheet);
   MeasureAlphaPass(sheet->ClientRect().right, sheet->ClientRect().bottom);
+  MeasureFidelity();
 }
 
 }  // namespace

@@ -16,14 +16,16 @@ object Form1: TForm1
     Top = 16
     Width = 103
     Height = 13
-    Caption = 'Task button progress'
+    FocusControl = TrackBar1
+    Caption = 'Task button &progress'
   end
   object Label1: TLabel
     Left = 16
     Top = 112
     Width = 70
     Height = 13
-    Caption = 'Progress State'
+    FocusControl = ComboBox1
+    Caption = 'Progress &State'
   end
   object Label3: TLabel
     Left = 16
@@ -65,6 +67,7 @@ object Form1: TForm1
     Top = 130
     Width = 145
     Height = 21
+    TabOrder = 1
     Style = csDropDownList
     Items = (
       'NoProgress'
@@ -80,6 +83,7 @@ object Form1: TForm1
     Top = 36
     Width = 265
     Height = 33
+    TabOrder = 0
     Max = 50
     Frequency = 1
     Position = 0
@@ -90,6 +94,7 @@ object Form1: TForm1
     Top = 40
     Width = 299
     Height = 111
+    TabOrder = 4
     object Image1: TImage
       Left = 1
       Top = 1
@@ -3192,6 +3197,7 @@ object Form1: TForm1
     Top = 168
     Width = 220
     Height = 17
+    TabOrder = 2
     Caption = 'Taskbar button overlay icon'
     Checked = False
     OnClick = CheckBox1Click
@@ -3201,6 +3207,7 @@ object Form1: TForm1
     Top = 192
     Width = 220
     Height = 17
+    TabOrder = 3
     Caption = 'Thumb buttons enabled'
     Checked = True
     OnClick = CheckBox2Click

@@ -1,5 +1,7 @@
 #include "SampleControls.h"
 
+#include "controls/AccessKeys.h"
+#include "controls/ControlProperties.h"
 #include "core/Published.h"
 
 namespace sample {
@@ -38,6 +40,7 @@ void TSampleImage::DeclarePublished(TPublishedTable& table) {
 void TSampleButton::DeclarePublished(TPublishedTable& table) {
   DeclareBounds(table);
   DeclareCaptionAndFont(table);
+  DeclareTabProperties(table, true);
   table.Property(L"OnClick", &TControl::OnClick, &TControl::SetOnClick);
 }
 
@@ -66,17 +69,25 @@ TSampleImage::TSampleImage(TComponent* owner) : TGraphicControl(owner), picture_
 
 void TSampleImage::Paint() { Canvas()->StretchDraw(ClientRect(), picture_->Graphic()); }
 
-TSampleButton::TSampleButton(TComponent* owner) : TWinControl(owner) { SetClickOnMouseUp(false); }
+TSampleButton::TSampleButton(TComponent* owner) : TWinControl(owner) {
+  SetClickOnMouseUp(false);
+  SetTabStop(true);
+}
 
 void TSampleButton::CreateParams(TCreateParams& params) {
   TWinControl::CreateParams(params);
   params.BaseClassName = L"BUTTON";
-  params.Style |= BS_PUSHBUTTON | WS_TABSTOP;
+  params.Style |= BS_PUSHBUTTON;
 }
 
 void TSampleButton::WndProc(TMessage& message) {
   if (message.Msg == CN_COMMAND) {
     if (HIWORD(message.WParam) == BN_CLICKED) Click();
+    return;
+  }
+  if (message.Msg == CM_DIALOGCHAR) {  // Alt and the caption's access key click it
+    message.Result = CanFocus() && IsAccessKey(static_cast<wchar_t>(message.WParam), Caption());
+    if (message.Result) Click();
     return;
   }
   if (message.Msg == WM_ERASEBKGND) {  // the button paints all of itself

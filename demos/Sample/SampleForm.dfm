@@ -35,7 +35,8 @@ object SampleForm: TSampleForm
     Top = 180
     Width = 110
     Height = 30
-    Caption = 'Click me'
+    TabOrder = 0
+    Caption = '&Click me'
     OnClick = ButtonClick
   end
   object Clicks: TSampleLabel

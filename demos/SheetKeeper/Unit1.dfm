@@ -15,6 +15,7 @@ object Form1: TForm1
     Top = 0
     Width = 527
     Height = 528
+    TabOrder = 0
     Align = alClient
     ActivePage = TabSheet2
     OnChange = PageControl1Change
@@ -3091,6 +3092,7 @@ object Form1: TForm1
         Top = 144
         Width = 294
         Height = 121
+        TabOrder = 1
         Color = clAqua
         Caption = 'Windows 7 Taskbar test'
         BevelInner = bvLowered
@@ -3099,6 +3101,7 @@ object Form1: TForm1
           Top = 12
           Width = 75
           Height = 25
+          TabOrder = 0
           Caption = 'Button6'
         end
       end
@@ -3212,12 +3215,14 @@ object Form1: TForm1
         Top = 8
         Width = 185
         Height = 105
+        TabOrder = 0
         Caption = 'GroupBox1'
         object CheckBox1: TCheckBox
           Left = 12
           Top = 20
           Width = 97
           Height = 17
+          TabOrder = 0
           Caption = 'CheckBox1'
         end
         object RadioButton1: TRadioButton
@@ -3225,6 +3230,7 @@ object Form1: TForm1
           Top = 44
           Width = 113
           Height = 17
+          TabOrder = 1
           Caption = 'RadioButton1'
         end
         object RadioButton2: TRadioButton
@@ -3232,6 +3238,7 @@ object Form1: TForm1
           Top = 68
           Width = 113
           Height = 17
+          TabOrder = 2
           Caption = 'RadioButton2'
         end
       end
@@ -3240,6 +3247,7 @@ object Form1: TForm1
         Top = 8
         Width = 121
         Height = 105
+        TabOrder = 1
         Items = (
           'Item1'
           'Item2'
@@ -3257,6 +3265,7 @@ object Form1: TForm1
         Top = 24
         Width = 121
         Height = 21
+        TabOrder = 2
         Text = 'Edit1'
       end
       object Memo1: TMemo
@@ -3264,6 +3273,7 @@ object Form1: TForm1
         Top = 160
         Width = 185
         Height = 89
+        TabOrder = 3
         ScrollBars = ssBoth
       end
       object Button4: TButton
@@ -3271,6 +3281,7 @@ object Form1: TForm1
         Top = 160
         Width = 75
         Height = 25
+        TabOrder = 4
         Caption = 'Button4'
       end
       object BitBtn1: TBitBtn
@@ -3278,6 +3289,7 @@ object Form1: TForm1
         Top = 196
         Width = 75
         Height = 25
+        TabOrder = 5
         Kind = bkOK
       end
       object RichEdit1: TRichEdit
@@ -3285,6 +3297,7 @@ object Form1: TForm1
         Top = 260
         Width = 317
         Height = 89
+        TabOrder = 6
         Font.Charset = 204
         Font.Height = -11
         Font.Name = 'MS Sans Serif'
@@ -3313,6 +3326,7 @@ object Form1: TForm1
         Top = 16
         Width = 153
         Height = 97
+        TabOrder = 0
         AutoExpand = True
       end
       object ListView1: TListView
@@ -3320,6 +3334,7 @@ object Form1: TForm1
         Top = 16
         Width = 153
         Height = 97
+        TabOrder = 1
         ViewStyle = vsList
       end
       object PageControl2: TPageControl
@@ -3327,6 +3342,7 @@ object Form1: TForm1
         Top = 132
         Width = 490
         Height = 201
+        TabOrder = 2
         ActivePage = TabSheet6
         object TabSheet6: TTabSheet
           Left = 4
@@ -3339,6 +3355,7 @@ object Form1: TForm1
             Top = 0
             Width = 121
             Height = 173
+            TabOrder = 0
             Align = alLeft
             Caption = 'Panel3'
           end
@@ -3354,6 +3371,7 @@ object Form1: TForm1
             Top = 0
             Width = 358
             Height = 173
+            TabOrder = 1
             Align = alClient
             Items = (
               'Item1'
@@ -3416,6 +3434,7 @@ object Form1: TForm1
         Top = 8
         Width = 191
         Height = 154
+        TabOrder = 0
       end
       object ProgressBar1: TProgressBar
         Left = 212
@@ -3435,18 +3454,21 @@ object Form1: TForm1
         Top = 40
         Width = 253
         Height = 45
+        TabOrder = 3
       end
       object DateTimePicker1: TDateTimePicker
         Left = 212
         Top = 96
         Width = 186
         Height = 21
+        TabOrder = 4
       end
       object ScrollBar1: TScrollBar
         Left = 212
         Top = 132
         Width = 285
         Height = 17
+        TabOrder = 5
         Position = 50
       end
       object StringGrid1: TStringGrid
@@ -3454,6 +3476,7 @@ object Form1: TForm1
         Top = 176
         Width = 337
         Height = 131
+        TabOrder = 6
       end
     end
   end
@@ -3462,6 +3485,7 @@ object Form1: TForm1
     Top = 0
     Width = 151
     Height = 528
+    TabOrder = 1
     Align = alRight
     Caption = ''
     object Label6: TLabel
@@ -3477,14 +3501,16 @@ object Form1: TForm1
       Top = 184
       Width = 102
       Height = 13
-      Caption = 'Task button progress'
+      FocusControl = ComboBox1
+      Caption = 'Task button &progress'
     end
     object Button1: TButton
       Left = 8
       Top = 8
       Width = 135
       Height = 25
-      Caption = 'Remove tab'
+      TabOrder = 0
+      Caption = '&Remove tab'
       OnClick = Button1Click
     end
     object Button2: TButton
@@ -3492,7 +3518,8 @@ object Form1: TForm1
       Top = 40
       Width = 135
       Height = 25
-      Caption = 'Tab to right'
+      TabOrder = 1
+      Caption = 'Tab to ri&ght'
       OnClick = Button2Click
     end
     object Button3: TButton
@@ -3500,7 +3527,8 @@ object Form1: TForm1
       Top = 72
       Width = 135
       Height = 25
-      Caption = 'Tab to left'
+      TabOrder = 2
+      Caption = 'Tab to &left'
       OnClick = Button3Click
     end
     object Button5: TButton
@@ -3508,7 +3536,8 @@ object Form1: TForm1
       Top = 104
       Width = 135
       Height = 25
-      Caption = 'Invalidate previews'
+      TabOrder = 3
+      Caption = '&Invalidate previews'
       OnClick = Button5Click
     end
     object ComboBox1: TComboBox
@@ -3516,6 +3545,7 @@ object Form1: TForm1
       Top = 200
       Width = 135
       Height = 21
+      TabOrder = 4
       Style = csDropDownList
       Items = (
         'NoProgress'
@@ -3530,6 +3560,7 @@ object Form1: TForm1
       Top = 228
       Width = 135
       Height = 33
+      TabOrder = 5
       Max = 20
       OnChange = TrackBar2Change
     end
@@ -3538,7 +3569,8 @@ object Form1: TForm1
       Top = 268
       Width = 135
       Height = 25
-      Caption = 'OverlayIcon'
+      TabOrder = 6
+      Caption = '&OverlayIcon'
       OnClick = Button7Click
     end
   end

@@ -30,6 +30,9 @@ const char* OpName(TOp op) noexcept {
     case TOp::Control: return "Control";
     case TOp::ControlReply: return "ControlReply";
     case TOp::CallPiece: return "CallPiece";
+    case TOp::SetProcessAppId: return "SetCurrentProcessExplicitAppUserModelID";
+    case TOp::SetWindowProperty: return "IPropertyStore::SetValue";
+    case TOp::FlashWindow: return "FlashWindowEx";
   }
   return nullptr;
 }

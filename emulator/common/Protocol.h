@@ -57,7 +57,16 @@ enum class TOp : std::uint32_t {
   // operation, its whole length, where the piece begins, and the piece. The pieces of a call
   // come in order; the last one's answer is the call's.
   CallPiece,
+  // What the emulator's shell32 stand-in reports: the process's explicit application id (an
+  // optional string), a value set in a window's property store (the window, the key's format id
+  // and property id, the value's kind of TPropertyKind and the value), a FlashWindowEx (the
+  // window, its flags, count and rate).
+  SetProcessAppId,
+  SetWindowProperty,
+  FlashWindow,
 };
+
+enum class TPropertyKind : std::uint8_t { Empty, String, Bool };
 
 // The operation's name as the log writes it; null for a number that names none.
 const char* OpName(TOp op) noexcept;

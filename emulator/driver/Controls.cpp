@@ -51,6 +51,14 @@ void StepTowards(HWND control, LRESULT goal, Where where, WPARAM back, WPARAM fo
 
 }  // namespace
 
+bool Matches(HWND control, const std::wstring& className, const std::wstring& text) {
+  return control && ClassOf(control) == className && (text.empty() || TextOf(control) == text);
+}
+
+std::wstring Describe(HWND control) {
+  return control ? ClassOf(control) + L" \"" + TextOf(control) + L"\"" : L"nothing";
+}
+
 HWND WaitForWindow(const std::wstring& title) {
   const ULONGLONG end = GetTickCount64() + kWindowTimeoutMs;
   for (;;) {
@@ -71,8 +79,7 @@ HWND FindControl(HWND window, const std::wstring& className, const std::wstring&
       window,
       [](HWND control, LPARAM parameter) -> BOOL {
         auto& search = *reinterpret_cast<TSearch*>(parameter);
-        if (ClassOf(control) != search.className || (!search.text.empty() && TextOf(control) != search.text))
-          return TRUE;
+        if (!Matches(control, search.className, search.text)) return TRUE;
         search.found = control;
         return FALSE;
       },

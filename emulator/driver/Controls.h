@@ -15,6 +15,11 @@ HWND WaitForWindow(const std::wstring& title);
 // text; throws TStepError when there is none.
 HWND FindControl(HWND window, const std::wstring& className, const std::wstring& text);
 
+// Whether the control is of this class and, unless text is empty, has this text.
+bool Matches(HWND control, const std::wstring& className, const std::wstring& text);
+// A control as a step names it: CLASS "TEXT"; "nothing" for null.
+std::wstring Describe(HWND control);
+
 void Check(HWND checkBox);
 void Slide(HWND trackBar, int position);
 void Pick(HWND comboBox, const std::wstring& item);

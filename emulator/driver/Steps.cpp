@@ -1,8 +1,10 @@
 #include "Steps.h"
 
 #include "Controls.h"
+#include "Keys.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cwchar>
 
 namespace drive {
@@ -50,6 +52,17 @@ void TDriver::Do(const std::vector<std::wstring>& words) {
     Slide(trackBar, static_cast<int>(position));
   } else if (verb == L"pick") {
     Pick(Control(words, 1), words[3]);
+  } else if (verb == L"key") {
+    if (words.size() != 2) throw TStepError{L"key takes one chord: key Shift+Tab"};
+    if (!window_) throw TStepError{L"no window yet: a window step comes first"};
+    PressChord(window_, words[1]);
+    std::fwprintf(stdout, L"%ls: focus %ls\n", words[1].c_str(), Describe(FocusOf(window_)).c_str());
+    std::fflush(stdout);
+  } else if (verb == L"focus") {
+    if (words.size() != 3) throw TStepError{L"focus takes a class and a text"};
+    if (!window_) throw TStepError{L"no window yet: a window step comes first"};
+    const HWND focus = FocusOf(window_);
+    if (!Matches(focus, words[1], words[2])) throw TStepError{L"the focus is on " + Describe(focus)};
   } else {
     throw TStepError{L"no such step: " + verb};
   }

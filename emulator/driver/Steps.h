@@ -6,8 +6,12 @@
 //   check CLASS "TEXT"              clicks a check box unless it is checked already
 //   slide CLASS "TEXT" POSITION     arrow keys on a track bar until it stands at POSITION
 //   pick CLASS "TEXT" "ITEM"        arrow keys on a drop-down list until ITEM is selected
-// CLASS is the control's window class and TEXT its window text ("" for any); the first control
-// that matches, at any depth, is the one. Empty lines and lines that begin with # do nothing.
+//   key CHORD                       presses keys as the keyboard does (Tab, Shift+Tab, Alt+R,
+//                                   Ctrl+Tab, Enter, Esc, Space, the arrows, a letter) and
+//                                   prints which control has the focus then
+//   focus CLASS "TEXT"              fails unless the focused control is of that class and text
+// CLASS is the control's window class and TEXT its window text ("" for any, and & as the
+// caption has it); the first control that matches, at any depth, is the one. Empty lines and lines that begin with # do nothing.
 
 #include <windows.h>
 

@@ -17,13 +17,17 @@ bool Qualifies(HWND window) {
   return !GetWindow(window, GW_OWNER) && !(exStyle & WS_EX_TOOLWINDOW);
 }
 
-TPixels ProgramIcon(DWORD processId) {
+std::wstring Executable(DWORD processId) {
   TKernelHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
   wchar_t path[MAX_PATH];
   DWORD length = MAX_PATH;
+  if (!process || !QueryFullProcessImageNameW(process.get(), 0, path, &length)) return {};
+  return std::wstring(path, length);
+}
+
+TPixels ProgramIcon(const std::wstring& executable) {
   HICON large = nullptr;
-  if (process && QueryFullProcessImageNameW(process.get(), 0, path, &length))
-    ExtractIconExW(path, 0, &large, nullptr, 1);
+  if (!executable.empty()) ExtractIconExW(executable.c_str(), 0, &large, nullptr, 1);
   TIconHandle icon(large);
   if (icon) return PixelsOfIcon(icon.get());
   return PixelsOfIcon(LoadIconW(nullptr, IDI_APPLICATION));
@@ -83,6 +87,17 @@ void TTaskbar::Scan() {
       created.push_back(window);
     }
   }
+  // A window whose application id changed moves to another button: a new one for the window,
+  // announced as any new button is.
+  for (TButton& button : buttons_) {
+    std::wstring group = GroupKeyOf(button);
+    if (group == button.group) continue;
+    const bool moved = !button.group.empty();
+    button.group = std::move(group);
+    if (!moved) continue;
+    model_.ForgetTaskbarState(button.window);
+    created.push_back(button.window);
+  }
   Repaint();
   scanning_ = false;
   for (HWND window : created) {
@@ -98,8 +113,44 @@ TButton TTaskbar::Describe(HWND window) const {
   GetWindowTextW(window, title, ARRAYSIZE(title));
   button.title = title;
   GetWindowThreadProcessId(window, &button.processId);
-  button.icon = ProgramIcon(button.processId);
+  button.executable = Executable(button.processId);
+  button.icon = ProgramIcon(button.executable);
   return button;
+}
+
+std::wstring TTaskbar::GroupKeyOf(const TButton& button) const {
+  for (HWND window : {button.window, StateWindowOf(button.window)})
+    if (const TWindowRecord* record = model_.Find(window); record && !record->properties.appId.empty())
+      return L"id:" + record->properties.appId;
+  if (std::wstring id = model_.ProcessAppId(button.processId); !id.empty()) return L"id:" + id;
+  // Paths compare without regard to letter case, as Windows' do.
+  std::wstring path = button.executable;
+  CharLowerBuffW(path.data(), static_cast<DWORD>(path.size()));
+  return L"exe:" + path;
+}
+
+std::vector<TGroup> TTaskbar::Groups() const {
+  std::vector<TGroup> groups;
+  for (std::size_t i = 0; i < buttons_.size(); ++i) {
+    auto found = std::find_if(groups.begin(), groups.end(), [&](const TGroup& g) { return g.key == buttons_[i].group; });
+    if (found == groups.end()) found = groups.insert(groups.end(), TGroup{buttons_[i].group, {}});
+    found->members.push_back(i);
+  }
+  return groups;
+}
+
+int TTaskbar::GroupIndexOf(HWND button) const {
+  const std::vector<TGroup> groups = Groups();
+  for (std::size_t g = 0; g < groups.size(); ++g)
+    for (std::size_t member : groups[g].members)
+      if (buttons_[member].window == button) return static_cast<int>(g);
+  return -1;
+}
+
+const TFlash* TTaskbar::FlashOf(HWND button) const {
+  for (HWND window : {button, StateWindowOf(button)})
+    if (const TWindowRecord* record = model_.Find(window); record && record->flash.active) return &record->flash;
+  return nullptr;
 }
 
 const TButton* TTaskbar::FindButton(HWND window) const {

@@ -31,9 +31,17 @@ HWND PlaceOf(HWND window) {
   return search.found;
 }
 
-TPixels CaptureWindow(HWND window) {
+TPixels CaptureWindow(HWND window, const RECT* clip) {
   RECT rect{};
-  if (IsIconic(window) || !GetWindowRect(window, &rect) || rect.right <= rect.left || rect.bottom <= rect.top) return {};
+  if (IsIconic(window) || !GetWindowRect(window, &rect)) return {};
+  if (clip) {
+    POINT origin{0, 0};
+    ClientToScreen(window, &origin);
+    RECT onScreen = *clip;
+    OffsetRect(&onScreen, origin.x, origin.y);
+    IntersectRect(&rect, &rect, &onScreen);
+  }
+  if (rect.right <= rect.left || rect.bottom <= rect.top) return {};
   TPixels pixels;
   pixels.width = rect.right - rect.left;
   pixels.height = rect.bottom - rect.top;

@@ -11,7 +11,8 @@ namespace emu {
 HWND PlaceOf(HWND window);
 
 // The window's rectangle as the screen shows it, opaque; empty for a window of no size and for
-// a minimised one (out of sight).
-TPixels CaptureWindow(HWND window);
+// a minimised one (out of sight). With a clip (in the window's client coordinates, as
+// SetThumbnailClip gives it), only the part of the window inside it.
+TPixels CaptureWindow(HWND window, const RECT* clip = nullptr);
 
 }  // namespace emu

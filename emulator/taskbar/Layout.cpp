@@ -54,9 +54,11 @@ TPopupLayout LayoutPopup(std::size_t thumbnails, std::size_t toolbarButtons) {
   return layout;
 }
 
-RECT TooltipRect(const TPopupLayout& layout) {
-  if (layout.thumbnails.empty()) return {};
-  const RECT& picture = layout.thumbnails[0].picture;
+RECT TooltipRect(const TPopupLayout& layout) { return ThumbnailTooltipRect(layout, 0); }
+
+RECT ThumbnailTooltipRect(const TPopupLayout& layout, std::size_t thumbnail) {
+  if (thumbnail >= layout.thumbnails.size()) return {};
+  const RECT& picture = layout.thumbnails[thumbnail].picture;
   return {picture.left + 4, picture.bottom - 22, picture.right - 4, picture.bottom - 2};
 }
 

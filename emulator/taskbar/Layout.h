@@ -42,6 +42,8 @@ TPopupLayout LayoutPopup(std::size_t thumbnails, std::size_t toolbarButtons);
 
 // Where the hovered toolbar button's tooltip shows: over the foot of the first thumbnail.
 RECT TooltipRect(const TPopupLayout& layout);
+// Where a hovered thumbnail's tooltip shows: over the foot of that thumbnail.
+RECT ThumbnailTooltipRect(const TPopupLayout& layout, std::size_t thumbnail);
 
 // The largest rectangle of the picture's aspect that fits the box, centred in it.
 RECT FitPicture(const RECT& box, int width, int height);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <dwmapi.h>
+#include <initguid.h>
+#include <propkey.h>
 
 namespace emu {
 
@@ -34,7 +36,35 @@ std::wstring OptionalString(TPacketReader& packet, bool& present) {
   return packet.GetString();
 }
 
+// The window property the key names; null for a key the taskbar does not act on.
+std::wstring* StringProperty(TWindowProperties& properties, const PROPERTYKEY& key) {
+  if (IsEqualPropertyKey(key, PKEY_AppUserModel_ID)) return &properties.appId;
+  if (IsEqualPropertyKey(key, PKEY_AppUserModel_RelaunchCommand)) return &properties.relaunchCommand;
+  if (IsEqualPropertyKey(key, PKEY_AppUserModel_RelaunchDisplayNameResource)) return &properties.relaunchDisplayName;
+  if (IsEqualPropertyKey(key, PKEY_AppUserModel_RelaunchIconResource)) return &properties.relaunchIcon;
+  return nullptr;
+}
+
+const char* PropertyName(const PROPERTYKEY& key) {
+  if (IsEqualPropertyKey(key, PKEY_AppUserModel_ID)) return "AppUserModel_ID";
+  if (IsEqualPropertyKey(key, PKEY_AppUserModel_RelaunchCommand)) return "AppUserModel_RelaunchCommand";
+  if (IsEqualPropertyKey(key, PKEY_AppUserModel_RelaunchDisplayNameResource))
+    return "AppUserModel_RelaunchDisplayNameResource";
+  if (IsEqualPropertyKey(key, PKEY_AppUserModel_RelaunchIconResource)) return "AppUserModel_RelaunchIconResource";
+  if (IsEqualPropertyKey(key, PKEY_AppUserModel_PreventPinning)) return "AppUserModel_PreventPinning";
+  return nullptr;
+}
+
 }  // namespace
+
+TFlashLook FlashLook(const TFlash& flash, ULONGLONG now) {
+  if (!flash.active) return TFlashLook::None;
+  const ULONGLONG rate = flash.rateMs ? flash.rateMs : GetCaretBlinkTime();
+  const ULONGLONG halves = (now - flash.started) / std::max<ULONGLONG>(rate, 1);
+  // Without a timer flag the button flashes `count` times, then stays highlighted.
+  if (!(flash.flags & FLASHW_TIMER) && halves >= 2ull * flash.count) return TFlashLook::Highlighted;
+  return halves % 2 == 0 ? TFlashLook::Lit : TFlashLook::Unlit;
+}
 
 TJsonObject PixelsSummary(const TPixels& pixels) {
   TJsonObject json;
@@ -71,6 +101,9 @@ void TModel::Prune() {
   std::erase_if(groups_, [](const auto& entry) { return !IsWindow(entry.first); });
   std::erase_if(added_, [](HWND window) { return !IsWindow(window); });
   std::erase_if(deleted_, [](HWND window) { return !IsWindow(window); });
+  std::erase_if(processAppIds_, [](const auto& entry) {
+    return WaitForSingleObject(entry.second.process.get(), 0) != WAIT_TIMEOUT;
+  });
 }
 
 void TModel::ForgetTaskbarState(HWND window) {
@@ -84,10 +117,20 @@ void TModel::ForgetTaskbarState(HWND window) {
   fresh.thumbnail = old.thumbnail;
   fresh.livePreview = old.livePreview;
   fresh.liveOffset = old.liveOffset;
+  fresh.properties = old.properties;
   found->second = std::move(fresh);
 }
 
-HRESULT TModel::Apply(TOp op, TPacketReader& packet, TJsonObject& log, TCallEffect& effect) {
+std::wstring TModel::ProcessAppId(DWORD processId) const {
+  const auto found = processAppIds_.find(processId);
+  return found == processAppIds_.end() ? std::wstring() : found->second.id;
+}
+
+bool TModel::AnyFlashing() const {
+  return std::any_of(windows_.begin(), windows_.end(), [](const auto& entry) { return entry.second.flash.active; });
+}
+
+HRESULT TModel::Apply(TOp op, DWORD caller, TPacketReader& packet, TJsonObject& log, TCallEffect& effect) {
   effect.repaint = true;
   switch (op) {
     case TOp::HrInit:
@@ -200,6 +243,10 @@ HRESULT TModel::Apply(TOp op, TPacketReader& packet, TJsonObject& log, TCallEffe
     case TOp::DwmSetIconicLivePreviewBitmap:
     case TOp::DwmInvalidateIconicBitmaps:
       return ApplyDwm(op, packet, log, effect);
+    case TOp::SetProcessAppId:
+    case TOp::SetWindowProperty:
+    case TOp::FlashWindow:
+      return ApplyShell(op, caller, packet, log);
     case TOp::Control:
     case TOp::ControlReply:
     case TOp::CallPiece:
@@ -353,6 +400,55 @@ HRESULT TModel::ApplyDwm(TOp op, TPacketReader& packet, TJsonObject& log, TCallE
       effect.invalidated = window;
       return S_OK;
   }
+}
+
+HRESULT TModel::ApplyShell(TOp op, DWORD caller, TPacketReader& packet, TJsonObject& log) {
+  if (op == TOp::SetProcessAppId) {
+    std::wstring id = packet.GetString();
+    log.Add("appId", id);
+    TKernelHandle process(OpenProcess(SYNCHRONIZE, FALSE, caller));
+    if (!process) return E_INVALIDARG;
+    processAppIds_[caller] = {std::move(process), std::move(id)};
+    return S_OK;
+  }
+  const HWND window = packet.GetWindow();
+  log.AddWindow("window", window);
+  if (op == TOp::FlashWindow) {
+    TFlash flash;
+    flash.flags = packet.Get<std::uint32_t>();
+    flash.count = packet.Get<std::uint32_t>();
+    flash.rateMs = packet.Get<std::uint32_t>();
+    log.Add("flags", flash.flags).Add("count", flash.count).Add("timeout", flash.rateMs);
+    if (!IsWindow(window)) return E_INVALIDARG;
+    // Each call replaces the window's flash: one without FLASHW_TRAY (FLASHW_STOP among them)
+    // ends the button's.
+    flash.active = (flash.flags & FLASHW_TRAY) != 0;
+    flash.started = GetTickCount64();
+    flash.leftForeground = GetForegroundWindow() != window;
+    Record(window).flash = flash;
+    return S_OK;
+  }
+  PROPERTYKEY key;
+  key.fmtid = packet.Get<GUID>();
+  key.pid = packet.Get<std::uint32_t>();
+  const auto kind = packet.Get<TPropertyKind>();
+  std::wstring text = packet.GetString();
+  const bool flag = packet.Get<std::uint8_t>() != 0;
+  const char* name = PropertyName(key);
+  log.Add("key", name ? name : "unknown");
+  if (kind == TPropertyKind::Empty) log.AddNull("value");
+  if (kind == TPropertyKind::String) log.Add("value", text);
+  if (kind == TPropertyKind::Bool) log.Add("value", flag);
+  if (!name || !IsWindow(window)) return E_INVALIDARG;
+  TWindowProperties& properties = Record(window).properties;
+  if (std::wstring* target = StringProperty(properties, key)) {
+    if (kind == TPropertyKind::Bool) return E_INVALIDARG;
+    *target = std::move(text);
+  } else {
+    if (kind == TPropertyKind::String) return E_INVALIDARG;
+    properties.preventPinning = flag;
+  }
+  return S_OK;
 }
 
 }  // namespace emu

@@ -3,6 +3,7 @@
 // toolbar, DWM attributes and bitmaps, and the tab groups. Apply decodes one call, checks it as
 // the shell would, updates the state and describes the call for the log.
 
+#include "Handles.h"
 #include "Json.h"
 #include "Packet.h"
 #include "Protocol.h"
@@ -13,6 +14,28 @@
 #include <vector>
 
 namespace emu {
+
+// What a program set in the window's property store for the taskbar: they belong to the window,
+// not to its button.
+struct TWindowProperties {
+  std::wstring appId;
+  std::wstring relaunchCommand;
+  std::wstring relaunchDisplayName;
+  std::wstring relaunchIcon;
+  bool preventPinning = false;
+};
+
+// The last FlashWindowEx on the window that flashes its button (FLASHW_TRAY).
+struct TFlash {
+  bool active = false;
+  std::uint32_t flags = 0;
+  std::uint32_t count = 0;
+  std::uint32_t rateMs = 0;
+  ULONGLONG started = 0;
+  bool leftForeground = false;  // not the foreground window at some time since it started
+};
+
+enum class TFlashLook { None, Lit, Unlit, Highlighted };
 
 struct TWindowRecord {
   std::uint32_t progressState = 0;  // TBPFLAG
@@ -36,6 +59,8 @@ struct TWindowRecord {
   TPixels thumbnail;
   TPixels livePreview;
   POINT liveOffset{};
+  TWindowProperties properties;
+  TFlash flash;
 };
 
 struct TTabGroup {
@@ -50,10 +75,14 @@ struct TCallEffect {
   HWND activated = nullptr;    // ActivateTab / SetActiveAlt
 };
 
+// How a flashing button looks at `now` (GetTickCount64): lit and unlit in turn at the flash's
+// rate, and once a counted flash has run its count, highlighted until the window comes forward.
+TFlashLook FlashLook(const TFlash& flash, ULONGLONG now);
+
 class TModel {
 public:
   // Applies one call; the log entry gets its arguments, the result is the call's HRESULT.
-  HRESULT Apply(TOp op, TPacketReader& packet, TJsonObject& log, TCallEffect& effect);
+  HRESULT Apply(TOp op, DWORD caller, TPacketReader& packet, TJsonObject& log, TCallEffect& effect);
 
   const TWindowRecord* Find(HWND window) const;
   TWindowRecord& Record(HWND window) { return windows_[window]; }
@@ -65,22 +94,57 @@ public:
   bool DeletedAsButton(HWND window) const { return deleted_.count(window) != 0; }
   // Forgets windows that no longer exist.
   void Prune();
+  // The explicit application id the process set; empty when it set none.
+  std::wstring ProcessAppId(DWORD processId) const;
+  // Ends the flashing of the windows that have come to the foreground, as FLASHW_TIMERNOFG and
+  // a counted flash do; isForeground(window) tells. True when a flash ended.
+  template <class IsForeground>
+  bool StopFlashesInForeground(IsForeground isForeground);
+  bool AnyFlashing() const;
   // A new button starts with no taskbar state, as the shell's does: what the program sent
   // before is gone, and it sends it again when told the button was created. DWM's attributes
   // and bitmaps belong to the window, not the button, and stay.
   void ForgetTaskbarState(HWND window);
 
 private:
+  struct TProcessAppId {
+    TKernelHandle process;  // held, so the id is forgotten when the process ends
+    std::wstring id;
+  };
   HRESULT ApplyButtons(TOp op, TPacketReader& packet, TJsonObject& log);
   HRESULT ApplyTab(TOp op, TPacketReader& packet, TJsonObject& log);
   HRESULT ApplyDwm(TOp op, TPacketReader& packet, TJsonObject& log, TCallEffect& effect);
+  HRESULT ApplyShell(TOp op, DWORD caller, TPacketReader& packet, TJsonObject& log);
   void RemoveTab(HWND tab);
 
   std::map<HWND, TWindowRecord> windows_;
   std::map<HWND, TTabGroup> groups_;
   std::set<HWND> added_;
   std::set<HWND> deleted_;
+  std::map<DWORD, TProcessAppId> processAppIds_;
 };
+
+template <class IsForeground>
+bool TModel::StopFlashesInForeground(IsForeground isForeground) {
+  bool stopped = false;
+  for (auto& [window, record] : windows_) {
+    TFlash& flash = record.flash;
+    if (!flash.active) continue;
+    const bool forward = isForeground(window);
+    if (!forward) {
+      flash.leftForeground = true;
+      continue;
+    }
+    // Only FLASHW_TIMER alone flashes on in front, until FLASHW_STOP. A window flashed while it
+    // was in front stops once it comes forward again.
+    const bool untilForeground = (flash.flags & FLASHW_TIMERNOFG) != FLASHW_TIMER;
+    if (untilForeground && flash.leftForeground) {
+      flash.active = false;
+      stopped = true;
+    }
+  }
+  return stopped;
+}
 
 TJsonObject PixelsSummary(const TPixels& pixels);
 

@@ -24,6 +24,10 @@ constexpr COLORREF kEmptyPictureColour = RGB(0xB0, 0xB8, 0xC4);
 constexpr COLORREF kToolbarButtonColour = RGB(0xF8, 0xFA, 0xFD);
 constexpr COLORREF kToolbarFrameColour = RGB(0x8A, 0x9A, 0xB0);
 constexpr COLORREF kTooltipColour = RGB(0xFF, 0xFF, 0xE1);
+// Windows 7's orange for a button that asks for attention.
+constexpr COLORREF kFlashColour = RGB(0xF0, 0x8A, 0x24);
+// The edge of a second button behind one that holds several windows.
+constexpr COLORREF kStackColour = RGB(0x8A, 0xA0, 0xBC);
 
 void Fill(HDC dc, const RECT& rect, COLORREF colour) {
   TBrushHandle brush(CreateSolidBrush(colour));
@@ -118,10 +122,22 @@ void TTaskbar::PaintStrip(HDC dc) const {
   GetClientRect(Strip(), &client);
   Fill(dc, client, kStripColour);
   const TStripLayout layout = StripLayoutNow();
-  for (std::size_t i = 0; i < buttons_.size(); ++i) {
-    const TButton& button = buttons_[i];
+  const std::vector<TGroup> groups = Groups();
+  const int open = GroupIndexOf(popupState_.button);
+  const ULONGLONG now = GetTickCount64();
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    // The button shows its first window: icon, title, progress and overlay.
+    const TButton& button = buttons_[groups[i].members.front()];
     const TButtonLayout& place = layout.buttons[i];
-    Fill(dc, place.button, button.window == popupState_.button ? kButtonOpenColour : kButtonColour);
+    bool lit = false;
+    for (std::size_t member : groups[i].members) {
+      const TFlash* flash = FlashOf(buttons_[member].window);
+      const TFlashLook look = flash ? FlashLook(*flash, now) : TFlashLook::None;
+      lit = lit || look == TFlashLook::Lit || look == TFlashLook::Highlighted;
+    }
+    Fill(dc, place.button, lit ? kFlashColour : static_cast<int>(i) == open ? kButtonOpenColour : kButtonColour);
+    if (groups[i].members.size() > 1)
+      Fill(dc, {place.button.right - 4, place.button.top + 2, place.button.right - 1, place.button.bottom - 2}, kStackColour);
     const TWindowRecord* record = model_.Find(StateWindowOf(button.window));
     if (record) DrawProgress(dc, *record, place.button, marqueePhase_);
     Frame(dc, place.button, RGB(0x6A, 0x82, 0xA0), 1);
@@ -167,7 +183,15 @@ void TTaskbar::PaintPopup(HDC dc) const {
     const int side = std::min({image->width, image->height, 24});
     DrawIconPixels(dc, *image, Centred(rect, side, side), (flags & THBF_DISABLED) != 0);
   }
-  // The hovered button's tooltip, over the foot of the thumbnail.
+  // The hovered thumbnail's tooltip, over its foot.
+  if (const int hover = popupState_.hover; hover >= 0 && static_cast<std::size_t>(hover) < popupState_.thumbnails.size()) {
+    const RECT box = ThumbnailTooltipRect(layout, static_cast<std::size_t>(hover));
+    Fill(dc, box, kTooltipColour);
+    Frame(dc, box, RGB(0x60, 0x60, 0x60), 1);
+    Text(dc, ThumbnailTooltip(popupState_.thumbnails[static_cast<std::size_t>(hover)]),
+         {box.left + 4, box.top, box.right - 4, box.bottom}, RGB(0, 0, 0), DT_LEFT);
+  }
+  // The hovered toolbar button's tooltip, over the foot of the thumbnail.
   if (const TThumbButtonData* tipped = TooltipButton()) {
     const RECT box = TooltipRect(layout);
     Fill(dc, box, kTooltipColour);

@@ -28,25 +28,34 @@ const TThumbButtonData* TTaskbar::TooltipButton() const {
   return (button->mask & THB_TOOLTIP) && !button->tip.empty() ? button : nullptr;
 }
 
+std::wstring TTaskbar::ThumbnailTooltip(const TThumbnail& thumbnail) const {
+  const TWindowRecord* record = model_.Find(thumbnail.window);
+  return record && !record->tooltip.empty() ? record->tooltip : thumbnail.title;
+}
+
 void TTaskbar::OpenPopup(HWND button) {
   ClosePopup();
-  const TButton* found = FindButton(button);
-  if (!found) return;
+  if (!FindButton(button)) return;
   popupState_.button = button;
   popupState_.stateWindow = StateWindowOf(button);
-  if (const TTabGroup* group = TabsOf(button)) {
-    for (HWND tab : group->tabs) {
-      wchar_t title[256] = L"";
-      GetWindowTextW(tab, title, ARRAYSIZE(title));
-      popupState_.thumbnails.push_back({tab, true, title, {}});
+  // A thumbnail per window of the button's application, or per tab of a window with tabs.
+  const int index = GroupIndexOf(button);
+  const std::vector<TGroup> groups = Groups();
+  for (std::size_t member : groups[static_cast<std::size_t>(index)].members) {
+    const TButton& item = buttons_[member];
+    if (const TTabGroup* group = TabsOf(item.window)) {
+      for (HWND tab : group->tabs) {
+        wchar_t title[256] = L"";
+        GetWindowTextW(tab, title, ARRAYSIZE(title));
+        popupState_.thumbnails.push_back({tab, true, title, {}});
+      }
+    } else {
+      popupState_.thumbnails.push_back({StateWindowOf(item.window), false, item.title, {}});
     }
-  } else {
-    popupState_.thumbnails.push_back({popupState_.stateWindow, false, found->title, {}});
   }
   const TPopupLayout layout = PopupLayoutNow();
   const TStripLayout strip = StripLayoutNow();
-  const auto index = static_cast<std::size_t>(found - buttons_.data());
-  POINT origin{strip.buttons[index].button.left, 0};
+  POINT origin{strip.buttons[static_cast<std::size_t>(index)].button.left, 0};
   ClientToScreen(Strip(), &origin);
   const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
   const int width = layout.size.cx + 2;
@@ -74,7 +83,7 @@ void TTaskbar::RequestThumbnail(HWND window) {
     if (record && record->forceIconic && record->hasIconicBitmap)
       thumbnail.picture = record->thumbnail;
     else
-      thumbnail.picture = CaptureWindow(PlaceOf(window));
+      thumbnail.picture = CaptureWindow(PlaceOf(window), record && record->hasClip ? &record->clip : nullptr);
   }
   Repaint();
 }
@@ -118,7 +127,8 @@ void TTaskbar::ActivateThumbnail(int index) {
 
 void TTaskbar::PressButton(HWND button) {
   if (!FindButton(button)) return;
-  if (TabsOf(button)) {
+  // A button of several windows or tabs opens its popup, where the user picks one.
+  if (TabsOf(button) || Groups()[static_cast<std::size_t>(GroupIndexOf(button))].members.size() > 1) {
     OpenPopup(button);
     return;
   }

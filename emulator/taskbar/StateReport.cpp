@@ -25,15 +25,46 @@ TJsonObject DwmJson(const TWindowRecord* record) {
   return json;
 }
 
+TJsonObject PropertiesJson(const TWindowProperties& properties) {
+  TJsonObject json;
+  json.Add("appId", properties.appId).Add("relaunchCommand", properties.relaunchCommand);
+  json.Add("relaunchDisplayNameResource", properties.relaunchDisplayName);
+  json.Add("relaunchIconResource", properties.relaunchIcon).Add("preventPinning", properties.preventPinning);
+  return json;
+}
+
+TJsonObject FlashJson(const TFlash* flash) {
+  TJsonObject json;
+  const TFlashLook look = flash ? FlashLook(*flash, GetTickCount64()) : TFlashLook::None;
+  json.Add("state", look == TFlashLook::None ? "none" : look == TFlashLook::Highlighted ? "highlighted" : "flashing");
+  json.Add("flags", flash ? flash->flags : 0u).Add("count", flash ? flash->count : 0u);
+  json.Add("timeout", flash ? flash->rateMs : 0u);
+  return json;
+}
+
+// The application id a group key holds; empty for a group of an executable.
+std::wstring AppIdOfKey(const std::wstring& key) { return key.rfind(L"id:", 0) == 0 ? key.substr(3) : std::wstring(); }
+
 }  // namespace
 
 std::string TTaskbar::StateJson() const {
   const TStripLayout layout = StripLayoutNow();
   RECT stripRect{};
   GetWindowRect(Strip(), &stripRect);
+  const std::vector<TGroup> groups = Groups();
+  TJsonArray groupsJson;
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    TJsonArray windows;
+    for (std::size_t member : groups[g].members)
+      windows.AddWindow(buttons_[member].window);
+    TJsonObject json;
+    json.Add("appId", AppIdOfKey(groups[g].key)).Add("windows", windows).Add("rect", RectJson(layout.buttons[g].button));
+    groupsJson.Add(json);
+  }
   TJsonArray buttons;
   for (std::size_t i = 0; i < buttons_.size(); ++i) {
     const TButton& button = buttons_[i];
+    const int group = GroupIndexOf(button.window);
     const HWND stateWindow = StateWindowOf(button.window);
     const TWindowRecord* record = model_.Find(stateWindow);
     TJsonObject json;
@@ -75,8 +106,17 @@ std::string TTaskbar::StateJson() const {
       }
     json.Add("tabs", tabs);
     json.Add("tooltip", record ? record->tooltip : std::wstring());
+    if (record && record->hasClip)
+      json.Add("clip", RectJson(record->clip));
+    else
+      json.AddNull("clip");
+    json.Add("flash", FlashJson(FlashOf(button.window)));
+    json.Add("group", group).Add("appId", AppIdOfKey(button.group));
+    json.Add("processAppId", model_.ProcessAppId(button.processId));
+    const TWindowRecord* own = model_.Find(button.window);
+    json.Add("windowProperties", PropertiesJson(own ? own->properties : TWindowProperties{}));
     json.Add("dwm", DwmJson(record));
-    const TButtonLayout& place = layout.buttons[i];
+    const TButtonLayout& place = layout.buttons[static_cast<std::size_t>(group)];
     json.Add("rect", RectJson(place.button)).Add("iconRect", RectJson(place.icon)).Add("overlayRect", RectJson(place.overlay));
     buttons.Add(json);
   }
@@ -90,7 +130,7 @@ std::string TTaskbar::StateJson() const {
     const TThumbnail& thumbnail = popupState_.thumbnails[i];
     TJsonObject entry;
     entry.AddWindow("window", thumbnail.window).Add("tab", thumbnail.isTab).Add("title", thumbnail.title);
-    entry.Add("picture", PixelsSummary(thumbnail.picture));
+    entry.Add("picture", PixelsSummary(thumbnail.picture)).Add("tooltip", ThumbnailTooltip(thumbnail));
     entry.Add("pictureRect", RectJson(FitPicture(popupLayout.thumbnails[i].picture, thumbnail.picture.width,
                                                   thumbnail.picture.height)));
     thumbnails.Add(entry);
@@ -100,6 +140,15 @@ std::string TTaskbar::StateJson() const {
   for (const RECT& rect : popupLayout.toolbar) toolbarRects.Add(RectJson(rect));
   popup.Add("toolbarRects", toolbarRects);
   popup.Add("peekVisible", IsWindowVisible(Peek()) != FALSE);
+  const int hover = popupState_.hover;
+  if (hover >= 0 && static_cast<std::size_t>(hover) < popupState_.thumbnails.size()) {
+    TJsonObject tooltip;
+    tooltip.Add("text", ThumbnailTooltip(popupState_.thumbnails[static_cast<std::size_t>(hover)]));
+    tooltip.Add("rect", RectJson(ThumbnailTooltipRect(popupLayout, static_cast<std::size_t>(hover))));
+    popup.Add("thumbnailTooltip", tooltip);
+  } else {
+    popup.AddNull("thumbnailTooltip");
+  }
   if (const TThumbButtonData* tipped = TooltipButton()) {
     TJsonObject tooltip;
     tooltip.Add("text", tipped->tip).Add("rect", RectJson(TooltipRect(popupLayout)));
@@ -110,7 +159,7 @@ std::string TTaskbar::StateJson() const {
 
   TJsonObject state;
   state.Add("ok", true).AddWindow("strip", Strip()).Add("stripRect", RectJson(stripRect));
-  state.Add("buttons", buttons).Add("popup", popup);
+  state.Add("buttons", buttons).Add("groups", groupsJson).Add("popup", popup);
   return state.Text();
 }
 

@@ -105,11 +105,12 @@ LRESULT TTaskbar::StripMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       if (wParam == kScanTimer) {
         Scan();
         pieces_.DropStale();
+        if (model_.StopFlashesInForeground([&](HWND flashed) { return IsActive(flashed); })) Repaint();
         if (popupState_.openedByMouse && !MouseOver(Strip()) && !MouseOver(Popup())) ClosePopup();
       }
       if (wParam == kMarqueeTimer) {
         ++marqueePhase_;
-        const bool moving = std::any_of(buttons_.begin(), buttons_.end(), [&](const TButton& button) {
+        const bool moving = model_.AnyFlashing() || std::any_of(buttons_.begin(), buttons_.end(), [&](const TButton& button) {
           const TWindowRecord* record = model_.Find(StateWindowOf(button.window));
           return record && record->progressState == TBPF_INDETERMINATE;
         });
@@ -126,20 +127,21 @@ LRESULT TTaskbar::StripMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       std::vector<RECT> rects;
       for (const TButtonLayout& button : StripLayoutNow().buttons) rects.push_back(button.button);
       const int index = HitTest(rects, point);
+      const HWND face = index >= 0 ? FaceOf(Groups()[static_cast<std::size_t>(index)]) : nullptr;
       if (message == WM_MOUSEMOVE) {
         // Hovering a button opens its popup, as a click does.
-        if (index >= 0 && popupState_.button != buttons_[static_cast<std::size_t>(index)].window) {
-          OpenPopup(buttons_[static_cast<std::size_t>(index)].window);
+        if (face && GroupIndexOf(popupState_.button) != index) {
+          OpenPopup(face);
           popupState_.openedByMouse = true;
         }
-      } else if (index < 0) {
+      } else if (!face) {
         ClosePopup();
       } else if (message == WM_LBUTTONUP) {
-        PressButton(buttons_[static_cast<std::size_t>(index)].window);
+        PressButton(face);
       } else {
         POINT screen = point;
         ClientToScreen(Strip(), &screen);
-        ShowMenu(buttons_[static_cast<std::size_t>(index)].window, screen);
+        ShowMenu(face, screen);
       }
       return 0;
     }
@@ -224,8 +226,9 @@ LRESULT TTaskbar::ReceiveCopyData(HWND sender, const COPYDATASTRUCT& data) {
   TCallEffect effect;
   HRESULT result = E_INVALIDARG;
   try {
-    entry.Add("pid", packet.Get<TCallHeader>().processId);
-    result = model_.Apply(op, packet, entry, effect);
+    const DWORD caller = packet.Get<TCallHeader>().processId;
+    entry.Add("pid", static_cast<std::uint32_t>(caller));
+    result = model_.Apply(op, caller, packet, entry, effect);
     if (!packet.AtEnd()) result = E_INVALIDARG;
   } catch (const TBadPacket&) {
     entry.Add("malformed", true);
@@ -309,7 +312,7 @@ void TTaskbar::Repaint() {
   if (popupState_.button) InvalidateRect(Popup(), nullptr, FALSE);
 }
 
-TStripLayout TTaskbar::StripLayoutNow() const { return LayoutStrip(buttons_.size()); }
+TStripLayout TTaskbar::StripLayoutNow() const { return LayoutStrip(Groups().size()); }
 
 TPopupLayout TTaskbar::PopupLayoutNow() const {
   return LayoutPopup(popupState_.thumbnails.size(), VisibleToolbar().size());

@@ -15,11 +15,20 @@
 
 namespace emu {
 
+// A window's item on the taskbar. Items of one application id share a drawn button (TGroup).
 struct TButton {
   HWND window = nullptr;
   std::wstring title;
   DWORD processId = 0;
+  std::wstring executable;
   TPixels icon;
+  std::wstring group;  // the key of its group (GroupKeyOf)
+};
+
+// One drawn button: the items of one application id, in the order their windows appeared.
+struct TGroup {
+  std::wstring key;
+  std::vector<std::size_t> members;  // indices into the items
 };
 
 // One thumbnail of the open popup: a window, or a tab of one.
@@ -69,6 +78,17 @@ private:
   void Scan();
   TButton Describe(HWND window) const;
   const TButton* FindButton(HWND window) const;
+  // How Windows 7 groups: by the window's own application id (its property store), else its
+  // process's explicit id, else its executable.
+  std::wstring GroupKeyOf(const TButton& button) const;
+  std::vector<TGroup> Groups() const;
+  // The index of the group that holds the window's item; -1 when it has none.
+  int GroupIndexOf(HWND button) const;
+  HWND FaceOf(const TGroup& group) const { return buttons_[group.members.front()].window; }
+  // The flash of the button's window, or of the window its state comes from; null when neither flashes.
+  const TFlash* FlashOf(HWND button) const;
+  // What the thumbnail's tooltip says: the one set for its window, else its title, as the shell shows.
+  std::wstring ThumbnailTooltip(const TThumbnail& thumbnail) const;
   // Where a button's progress, overlay, toolbar and tabs come from: its window, or a window it
   // owns that the calls were made for (a program whose taskbar window is an owned form).
   HWND StateWindowOf(HWND button) const;

@@ -1,5 +1,6 @@
 #include "controls/Button.h"
 
+#include "controls/AccessKeys.h"
 #include "controls/ControlProperties.h"
 
 namespace vcl {
@@ -12,19 +13,20 @@ const TEnumInfo modalResultNames{L"TModalResult", {L"mrNone", L"mrOk", L"mrCance
 }  // namespace
 
 TButtonControl::TButtonControl(TComponent* owner) : TWinControl(owner) {
+  SetTabStop(true);
   SetClickOnMouseUp(false);  // BN_CLICKED reports the click
   SetColor(clBtnFace);
 }
 
 void TButtonControl::DeclarePublished(TPublishedTable& table) {
   DeclareControlProperties(table);
+  DeclareTabProperties(table, true);
   DeclareCaption(table);
 }
 
 void TButtonControl::CreateParams(TCreateParams& params) {
   TWinControl::CreateParams(params);
   params.BaseClassName = L"BUTTON";
-  params.Style |= WS_TABSTOP;
 }
 
 void TButtonControl::WndProc(TMessage& message) {
@@ -33,12 +35,18 @@ void TButtonControl::WndProc(TMessage& message) {
     message.Result = 0;
     return;
   }
+  if (message.Msg == CM_DIALOGCHAR) {
+    message.Result = CanFocus() && IsAccessKey(static_cast<wchar_t>(message.WParam), Caption());
+    if (message.Result) AccessKeyPressed();  // may free the control
+    return;
+  }
   TWinControl::WndProc(message);
 }
 
 TCustomButton::TCustomButton(TComponent* owner) : TButtonControl(owner) { SetBounds(0, 0, 75, 25); }
 
 void TCustomButton::DeclarePublished(TPublishedTable& table) {
+  table.Property(L"Cancel", &TCustomButton::Cancel, &TCustomButton::SetCancel).Default(false);
   table.Property(L"Default", &TCustomButton::Default, &TCustomButton::SetDefault).Default(false);
   table.Property(L"ModalResult", &TCustomButton::ModalResult, &TCustomButton::SetModalResult, modalResultNames)
       .Default(mrNone);
@@ -52,7 +60,13 @@ void TCustomButton::CreateParams(TCreateParams& params) {
 void TCustomButton::SetDefault(bool isDefault) {
   if (isDefault == default_) return;
   default_ = isDefault;
-  if (HandleAllocated()) SendMessageW(Handle(), BM_SETSTYLE, default_ ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+  ShowAsDefault(default_);
+}
+
+void TCustomButton::ShowAsDefault(bool shown) {
+  if (!HandleAllocated()) return;
+  const bool showing = (GetWindowLongPtrW(Handle(), GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+  if (shown != showing) SendMessageW(Handle(), BM_SETSTYLE, shown ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
 }
 
 TCustomCheckBox::TCustomCheckBox(TComponent* owner) : TButtonControl(owner) {
@@ -85,6 +99,11 @@ void TCustomCheckBox::ButtonClicked() {
   Click();
 }
 
+void TCustomCheckBox::AccessKeyPressed() {
+  SetFocus();
+  SetChecked(!checked_);
+}
+
 TRadioButton::TRadioButton(TComponent* owner) : TButtonControl(owner) {
   SetBounds(0, 0, 113, 17);
   SetParentColor(true);
@@ -113,6 +132,11 @@ void TRadioButton::SetChecked(bool checked) {
       if (auto* sibling = dynamic_cast<TRadioButton*>(Parent()->Controls(i)); sibling && sibling != this)
         sibling->SetChecked(false);
   if (!IsLoading()) Click();
+}
+
+void TRadioButton::AccessKeyPressed() {
+  SetFocus();
+  SetChecked(true);
 }
 
 void TRadioButton::ButtonClicked() {

@@ -19,6 +19,8 @@ protected:
   void CreateParams(TCreateParams& params) override;
   // BN_CLICKED, after the window has changed its own state.
   virtual void ButtonClicked() { Click(); }
+  // The caption's access key was typed: a push button clicks.
+  virtual void AccessKeyPressed() { Click(); }
 };
 
 enum class TModalResult { mrNone, mrOk, mrCancel, mrAbort, mrRetry, mrIgnore, mrYes, mrNo, mrAll, mrNoToAll, mrYesToAll, mrClose };
@@ -30,9 +32,18 @@ public:
   explicit TCustomButton(TComponent* owner);
   static void DeclarePublished(TPublishedTable& table);
 
-  // The button that Enter presses: drawn with the heavier default frame.
+  // The button that Enter presses (unless the focus is on another push button or on a control
+  // that takes Enter itself): drawn with the heavier default frame.
   bool Default() const noexcept { return default_; }
   void SetDefault(bool isDefault);
+  // The button that Esc presses.
+  bool Cancel() const noexcept { return cancel_; }
+  void SetCancel(bool cancel) noexcept { cancel_ = cancel; }
+  // Draws the button with the default frame or without; the form moves the frame to the
+  // push button that has the focus.
+  void ShowAsDefault(bool shown);
+  // What the user's click does: OnClick.
+  using TButtonControl::Click;
   TModalResult ModalResult() const noexcept { return modalResult_; }
   void SetModalResult(TModalResult result) noexcept { modalResult_ = result; }
 
@@ -41,6 +52,7 @@ protected:
 
 private:
   bool default_ = false;
+  bool cancel_ = false;
   TModalResult modalResult_ = mrNone;
 };
 
@@ -64,6 +76,8 @@ protected:
   void CreateParams(TCreateParams& params) override;
   void CreateHandleDone() override;
   void ButtonClicked() override;
+  // Focuses the box and toggles it.
+  void AccessKeyPressed() override;
 
 private:
   bool checked_ = false;
@@ -82,13 +96,15 @@ public:
   static void DeclarePublished(TPublishedTable& table);
 
   bool Checked() const noexcept { return checked_; }
-  // Checking one radio button unchecks the others of the same parent.
+  // Checking one radio button unchecks the others of the same parent, its group.
   void SetChecked(bool checked);
 
 protected:
   void CreateParams(TCreateParams& params) override;
   void CreateHandleDone() override;
   void ButtonClicked() override;
+  // Focuses the button and checks it.
+  void AccessKeyPressed() override;
 
 private:
   bool checked_ = false;

@@ -38,11 +38,13 @@ TDateTime Today() {
 }
 
 TCommonCalendar::TCommonCalendar(TComponent* owner) : TWinControl(owner), dateTime_(Today()) {
+  SetTabStop(true);
   SetClickOnMouseUp(false);
 }
 
 void TCommonCalendar::DeclarePublished(TPublishedTable& table) {
   DeclareControlProperties(table);
+  DeclareTabProperties(table, true);
   table.Property(L"OnChange", &TCommonCalendar::OnChange, &TCommonCalendar::SetOnChange);
 }
 
@@ -65,7 +67,6 @@ void TMonthCalendar::CreateParams(TCreateParams& params) {
   UseCommonControls(ICC_DATE_CLASSES);
   TCommonCalendar::CreateParams(params);
   params.BaseClassName = MONTHCAL_CLASSW;
-  params.Style |= WS_TABSTOP;
 }
 
 bool TMonthCalendar::ReadWindowDate(SYSTEMTIME& time) const {
@@ -102,7 +103,6 @@ void TDateTimePicker::CreateParams(TCreateParams& params) {
   UseCommonControls(ICC_DATE_CLASSES);
   TCommonCalendar::CreateParams(params);
   params.BaseClassName = DATETIMEPICK_CLASSW;
-  params.Style |= WS_TABSTOP;
   if (kind_ == dtkTime)
     params.Style |= DTS_TIMEFORMAT;
   else

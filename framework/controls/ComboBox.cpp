@@ -26,6 +26,7 @@ TCustomComboBox::TCustomComboBox(TComponent* owner)
             if (HandleAllocated()) SendMessageW(Handle(), CB_RESETCONTENT, 0, 0);
             itemIndex_ = -1;
           }})) {
+  SetTabStop(true);
   SetBounds(0, 0, 145, 21);
 }
 
@@ -33,6 +34,7 @@ TCustomComboBox::~TCustomComboBox() = default;
 
 void TCustomComboBox::DeclarePublished(TPublishedTable& table) {
   DeclareControlProperties(table);
+  DeclareTabProperties(table, true);
   table.Property(L"Style", &TCustomComboBox::Style, &TCustomComboBox::SetStyle, comboStyleNames).Default(csDropDown);
   table.Property(L"DropDownCount", &TCustomComboBox::DropDownCount, &TCustomComboBox::SetDropDownCount).Default(8);
   table.Property(L"Items", &TCustomComboBox::Items, &TCustomComboBox::SetItems);
@@ -43,7 +45,7 @@ void TCustomComboBox::DeclarePublished(TPublishedTable& table) {
 void TCustomComboBox::CreateParams(TCreateParams& params) {
   TWinControl::CreateParams(params);
   params.BaseClassName = L"COMBOBOX";
-  params.Style |= WS_TABSTOP | WS_VSCROLL | CBS_AUTOHSCROLL;
+  params.Style |= WS_VSCROLL | CBS_AUTOHSCROLL;
   switch (style_) {
     case csDropDown:
       params.Style |= CBS_DROPDOWN;

@@ -20,6 +20,11 @@ void DeclareControlProperties(TPublishedTable& table) {
   table.Property(L"OnClick", &TControl::OnClick, &TControl::SetOnClick);
 }
 
+void DeclareTabProperties(TPublishedTable& table, bool tabStopByDefault) {
+  table.Property(L"TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder);
+  table.Property(L"TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop).Default(tabStopByDefault);
+}
+
 void DeclareCaption(TPublishedTable& table) {
   table.Property(L"Caption", &TControl::Caption, &TControl::SetCaption);
 }

@@ -3,6 +3,7 @@
 // tables of the control families.
 
 #include "controls/Control.h"
+#include "controls/WinControl.h"
 #include "core/Published.h"
 
 namespace vcl {
@@ -11,6 +12,9 @@ extern const TEnumInfo alignNames;
 
 // Left, Top, Width, Height, Align, Visible, Color, ParentColor, Font, ParentFont, OnClick.
 void DeclareControlProperties(TPublishedTable& table);
+// TabOrder and TabStop of a windowed control; TabStop is stored when it differs from the
+// class's own setting.
+void DeclareTabProperties(TPublishedTable& table, bool tabStopByDefault);
 // Caption (labels, buttons, panels) or Text (edits): the same string stored under its name.
 void DeclareCaption(TPublishedTable& table);
 void DeclareText(TPublishedTable& table);

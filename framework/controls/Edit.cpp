@@ -67,10 +67,14 @@ private:
 
 }  // namespace
 
-TCustomEdit::TCustomEdit(TComponent* owner) : TWinControl(owner) { SetBounds(0, 0, 121, 21); }
+TCustomEdit::TCustomEdit(TComponent* owner) : TWinControl(owner) {
+  SetTabStop(true);
+  SetBounds(0, 0, 121, 21);
+}
 
 void TCustomEdit::DeclarePublished(TPublishedTable& table) {
   DeclareControlProperties(table);
+  DeclareTabProperties(table, true);
   DeclareText(table);
   table.Property(L"ReadOnly", &TCustomEdit::ReadOnly, &TCustomEdit::SetReadOnly).Default(false);
   table.Property(L"OnChange", &TCustomEdit::OnChange, &TCustomEdit::SetOnChange);
@@ -79,7 +83,7 @@ void TCustomEdit::DeclarePublished(TPublishedTable& table) {
 void TCustomEdit::CreateParams(TCreateParams& params) {
   TWinControl::CreateParams(params);
   params.BaseClassName = L"EDIT";
-  params.Style |= WS_TABSTOP | ES_AUTOHSCROLL | (readOnly_ ? ES_READONLY : 0);
+  params.Style |= ES_AUTOHSCROLL | (readOnly_ ? ES_READONLY : 0);
   params.ExStyle |= WS_EX_CLIENTEDGE;
 }
 
@@ -97,6 +101,11 @@ void TCustomEdit::RecreateWindow() {
 }
 
 void TCustomEdit::WndProc(TMessage& message) {
+  if (message.Msg == WM_GETDLGCODE && message.LParam) {
+    // Asked with the key, the system edit turns into a dialog's edit that hands Tab and Esc to
+    // its parent itself; the form does that here, so the edit is asked without it.
+    message.LParam = 0;
+  }
   if (message.Msg == CN_COMMAND) {
     if (HIWORD(message.WParam) == EN_CHANGE && !IsLoading()) onChange_(this);
     message.Result = 0;
@@ -115,6 +124,33 @@ void TCustomMemo::DeclarePublished(TPublishedTable& table) {
   table.Property(L"Lines", &TCustomMemo::Lines, &TCustomMemo::SetLines);
   table.Property(L"ScrollBars", &TCustomMemo::ScrollBars, &TCustomMemo::SetScrollBars, scrollStyleNames).Default(ssNone);
   table.Property(L"WordWrap", &TCustomMemo::WordWrap, &TCustomMemo::SetWordWrap).Default(true);
+  table.Property(L"WantReturns", &TCustomMemo::WantReturns, &TCustomMemo::SetWantReturns).Default(true);
+  table.Property(L"WantTabs", &TCustomMemo::WantTabs, &TCustomMemo::SetWantTabs).Default(false);
+}
+
+void TCustomMemo::WndProc(TMessage& message) {
+  switch (message.Msg) {
+    case WM_GETDLGCODE: {
+      // The edit asks for every key; the memo keeps only those its properties want.
+      const auto* key = reinterpret_cast<const MSG*>(message.LParam);
+      TCustomEdit::WndProc(message);
+      message.Result &= ~static_cast<LRESULT>(DLGC_WANTALLKEYS | DLGC_WANTTAB);
+      if (wantTabs_) message.Result |= DLGC_WANTTAB;
+      if (wantReturns_ && key && key->message == WM_KEYDOWN && key->wParam == VK_RETURN)
+        message.Result |= DLGC_WANTMESSAGE;
+      return;
+    }
+    case WM_CHAR:
+      // Keys the memo does not want type nothing when nothing else takes them.
+      if ((message.WParam == L'\r' && !wantReturns_) || (message.WParam == L'\t' && !wantTabs_)) {
+        message.Result = 0;
+        return;
+      }
+      break;
+    default:
+      break;
+  }
+  TCustomEdit::WndProc(message);
 }
 
 void TCustomMemo::CreateParams(TCreateParams& params) {

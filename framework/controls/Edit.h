@@ -60,12 +60,22 @@ public:
   // Without word wrap long lines scroll sideways.
   bool WordWrap() const noexcept { return wordWrap_; }
   void SetWordWrap(bool wordWrap);
+  // Enter starts a new line (otherwise it presses the form's default button); Tab types a tab
+  // (otherwise it moves the focus on).
+  bool WantReturns() const noexcept { return wantReturns_; }
+  void SetWantReturns(bool wantReturns) noexcept { wantReturns_ = wantReturns; }
+  bool WantTabs() const noexcept { return wantTabs_; }
+  void SetWantTabs(bool wantTabs) noexcept { wantTabs_ = wantTabs; }
+
+  void WndProc(TMessage& message) override;
 
 protected:
   void CreateParams(TCreateParams& params) override;
 
 private:
   std::unique_ptr<TStrings> lines_;
+  bool wantReturns_ = true;
+  bool wantTabs_ = false;
   TScrollStyle scrollBars_ = ssNone;
   bool wordWrap_ = true;
 };

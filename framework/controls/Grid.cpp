@@ -9,14 +9,24 @@ namespace vcl {
 
 TCustomGrid::TCustomGrid(TComponent* owner)
     : TCustomControl(owner) {
+  SetTabStop(true);
   colWidths_.assign(5, defaultColWidth_);
   rowHeights_.assign(5, defaultRowHeight_);
   SetBounds(0, 0, 320, 120);
   SetColor(clWindow);
 }
 
+void TCustomGrid::WndProc(TMessage& message) {
+  if (message.Msg == WM_GETDLGCODE) {
+    message.Result = DLGC_WANTARROWS;  // the arrows belong to the grid, not to the form
+    return;
+  }
+  TCustomControl::WndProc(message);
+}
+
 void TCustomGrid::DeclarePublished(TPublishedTable& table) {
   DeclareControlProperties(table);
+  DeclareTabProperties(table, true);
   table.Property(L"ColCount", &TCustomGrid::ColCount, &TCustomGrid::SetColCount).Default(5);
   table.Property(L"RowCount", &TCustomGrid::RowCount, &TCustomGrid::SetRowCount).Default(5);
   table.Property(L"DefaultColWidth", &TCustomGrid::DefaultColWidth, &TCustomGrid::SetDefaultColWidth).Default(64);
@@ -31,7 +41,6 @@ void TCustomGrid::DeclarePublished(TPublishedTable& table) {
 
 void TCustomGrid::CreateParams(TCreateParams& params) {
   TCustomControl::CreateParams(params);
-  params.Style |= WS_TABSTOP;
   params.ExStyle |= WS_EX_CLIENTEDGE;
 }
 

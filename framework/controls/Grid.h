@@ -47,6 +47,8 @@ public:
   // The cell's area in client coordinates, without the grid line after it.
   RECT CellRect(int col, int row) const;
 
+  void WndProc(TMessage& message) override;
+
 protected:
   void CreateParams(TCreateParams& params) override;
   void Paint() override;

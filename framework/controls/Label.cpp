@@ -1,6 +1,8 @@
 #include "controls/Label.h"
 
+#include "controls/AccessKeys.h"
 #include "controls/ControlProperties.h"
+#include "controls/WinControl.h"
 #include "core/DcGuards.h"
 #include "graphics/GdiHandles.h"
 
@@ -23,12 +25,21 @@ void TCustomLabel::DeclarePublished(TPublishedTable& table) {
   table.Property(L"Alignment", &TCustomLabel::Alignment, &TCustomLabel::SetAlignment, alignmentNames)
       .Default(taLeftJustify);
   table.Property(L"AutoSize", &TCustomLabel::AutoSize, &TCustomLabel::SetAutoSize).Default(true);
+  table.Property(L"FocusControl", &TCustomLabel::FocusControl, &TCustomLabel::SetFocusControl);
+  table.Property(L"ShowAccelChar", &TCustomLabel::ShowAccelChar, &TCustomLabel::SetShowAccelChar).Default(true);
   table.Property(L"Transparent", &TCustomLabel::Transparent, &TCustomLabel::SetTransparent).Default(false);
   table.Property(L"WordWrap", &TCustomLabel::WordWrap, &TCustomLabel::SetWordWrap).Default(false);
 }
 
 UINT TCustomLabel::TextFormat() const {
-  UINT format = DT_NOPREFIX | DT_EXPANDTABS;
+  UINT format = DT_EXPANDTABS;
+  if (!showAccelChar_) {
+    format |= DT_NOPREFIX;
+  } else if (Parent() && Parent()->HandleAllocated() &&
+             (SendMessageW(Parent()->Handle(), WM_QUERYUISTATE, 0, 0) & UISF_HIDEACCEL)) {
+    // Underlined access keys show once the keyboard is used.
+    format |= DT_HIDEPREFIX;
+  }
   // Line breaks in the caption always break; WordWrap also breaks at the label's width.
   if (wordWrap_) format |= DT_WORDBREAK;
   if (alignment_ == taRightJustify) format |= DT_RIGHT;
@@ -72,6 +83,33 @@ void TCustomLabel::SetWordWrap(bool wordWrap) {
 void TCustomLabel::SetTransparent(bool transparent) {
   transparent_ = transparent;
   Invalidate();
+}
+
+void TCustomLabel::SetShowAccelChar(bool show) {
+  showAccelChar_ = show;
+  AdjustBounds();
+  Invalidate();
+}
+
+void TCustomLabel::SetFocusControl(TWinControl* control) {
+  if (focusControl_) RemoveFreeNotification(focusControl_);
+  focusControl_ = control;
+  if (focusControl_) FreeNotification(focusControl_);
+}
+
+void TCustomLabel::Notification(TComponent* component, TOperation operation) {
+  TGraphicControl::Notification(component, operation);
+  if (operation == opRemove && component == focusControl_) focusControl_ = nullptr;
+}
+
+void TCustomLabel::WndProc(TMessage& message) {
+  if (message.Msg == CM_DIALOGCHAR) {
+    message.Result = showAccelChar_ && focusControl_ && focusControl_->CanFocus() &&
+                     IsAccessKey(static_cast<wchar_t>(message.WParam), Caption());
+    if (message.Result) focusControl_->SetFocus();
+    return;
+  }
+  TGraphicControl::WndProc(message);
 }
 
 void TCustomLabel::SetAlignment(TAlignment alignment) {

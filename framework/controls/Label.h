@@ -25,13 +25,20 @@ public:
   void SetTransparent(bool transparent);
   TAlignment Alignment() const noexcept { return alignment_; }
   void SetAlignment(TAlignment alignment);
+  // The & in the caption marks the access key (&& is a plain &), which focuses FocusControl.
+  bool ShowAccelChar() const noexcept { return showAccelChar_; }
+  void SetShowAccelChar(bool show);
+  TWinControl* FocusControl() const noexcept { return focusControl_; }
+  void SetFocusControl(TWinControl* control);
 
   void Loaded() override;
+  void WndProc(TMessage& message) override;
 
 protected:
   void Paint() override;
   void TextChanged() override;
   void FontChanged() override;
+  void Notification(TComponent* component, TOperation operation) override;
 
 private:
   UINT TextFormat() const;
@@ -41,6 +48,8 @@ private:
   bool wordWrap_ = false;
   bool transparent_ = false;
   TAlignment alignment_ = taLeftJustify;
+  bool showAccelChar_ = true;
+  TWinControl* focusControl_ = nullptr;
 };
 
 class TLabel : public TCustomLabel {

@@ -16,6 +16,7 @@ TCustomListBox::TCustomListBox(TComponent* owner)
       items_(std::make_unique<TItemStrings>(TItemStrings::TMirror{
           [this](int index, const std::wstring& text) { ItemInserted(index, text); },
           [this](int index) { ItemDeleted(index); }, [this] { ItemsCleared(); }})) {
+  SetTabStop(true);
   SetBounds(0, 0, 121, 97);
 }
 
@@ -23,6 +24,7 @@ TCustomListBox::~TCustomListBox() = default;
 
 void TCustomListBox::DeclarePublished(TPublishedTable& table) {
   DeclareControlProperties(table);
+  DeclareTabProperties(table, true);
   table.Property(L"Items", &TCustomListBox::Items, &TCustomListBox::SetItems);
   table.Property(L"ItemIndex", &TCustomListBox::ItemIndex, &TCustomListBox::SetItemIndex).Default(-1);
 }
@@ -30,7 +32,7 @@ void TCustomListBox::DeclarePublished(TPublishedTable& table) {
 void TCustomListBox::CreateParams(TCreateParams& params) {
   TWinControl::CreateParams(params);
   params.BaseClassName = L"LISTBOX";
-  params.Style |= WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT;
+  params.Style |= WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT;
   params.ExStyle |= WS_EX_CLIENTEDGE;
 }
 

@@ -39,6 +39,7 @@ TCustomListView::TCustomListView(TComponent* owner)
           [this] {
             if (HandleAllocated()) SendMessageW(Handle(), LVM_DELETEALLITEMS, 0, 0);
           }})) {
+  SetTabStop(true);
   SetBounds(0, 0, 250, 150);
 }
 
@@ -46,6 +47,7 @@ TCustomListView::~TCustomListView() = default;
 
 void TCustomListView::DeclarePublished(TPublishedTable& table) {
   DeclareControlProperties(table);
+  DeclareTabProperties(table, true);
   table.Property(L"ViewStyle", &TCustomListView::ViewStyle, &TCustomListView::SetViewStyle, viewStyleNames)
       .Default(vsIcon);
 }
@@ -54,7 +56,7 @@ void TCustomListView::CreateParams(TCreateParams& params) {
   UseCommonControls(ICC_LISTVIEW_CLASSES);
   TWinControl::CreateParams(params);
   params.BaseClassName = WC_LISTVIEWW;
-  params.Style |= WS_TABSTOP | LVS_SHAREIMAGELISTS | ViewStyleBits(viewStyle_);
+  params.Style |= LVS_SHAREIMAGELISTS | ViewStyleBits(viewStyle_);
   params.ExStyle |= WS_EX_CLIENTEDGE;
 }
 

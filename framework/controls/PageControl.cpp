@@ -8,10 +8,12 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <iterator>
 
 namespace vcl {
 
 TCustomTabControl::TCustomTabControl(TComponent* owner) : TWinControl(owner) {
+  SetTabStop(true);
   SetBounds(0, 0, 289, 193);
   SetColor(clBtnFace);
 }
@@ -20,7 +22,7 @@ void TCustomTabControl::CreateParams(TCreateParams& params) {
   UseCommonControls(ICC_TAB_CLASSES);
   TWinControl::CreateParams(params);
   params.BaseClassName = WC_TABCONTROLW;
-  params.Style |= WS_TABSTOP | TCS_TABS;
+  params.Style |= TCS_TABS;
 }
 
 RECT TCustomTabControl::DisplayRect() {
@@ -97,6 +99,7 @@ TPageControl::TPageControl(TComponent* owner) : TCustomTabControl(owner) {}
 
 void TPageControl::DeclarePublished(TPublishedTable& table) {
   DeclareControlProperties(table);
+  DeclareTabProperties(table, true);
   table.Property(L"ActivePage", &TPageControl::ActivePage, &TPageControl::SetActivePage);
   table.Property(L"OnChange", &TPageControl::OnChange, &TPageControl::SetOnChange);
 }
@@ -115,6 +118,9 @@ void TPageControl::SetActivePageIndex(int index) {
 void TPageControl::SetActivePage(TTabSheet* page) {
   if (page && page->pageControl_ != this) throw EInvalidOperation(L"The sheet is not a page of this control");
   TTabSheet* previous = activePage_;
+  // The focus does not stay behind in a page that hides: it goes to the tabs.
+  if (previous && previous != page && previous->HandleAllocated() && IsChild(previous->Handle(), GetFocus()))
+    SetFocus();
   activePage_ = page;
   if (page) {
     page->SetVisible(true);
@@ -190,6 +196,22 @@ void TPageControl::LayoutPages() {
 }
 
 void TPageControl::CreateHandleDone() { UpdateTabs(); }
+
+void TPageControl::SelectNextPage(bool forward) {
+  std::vector<TTabSheet*> tabbed;
+  std::copy_if(pages_.begin(), pages_.end(), std::back_inserter(tabbed), [](TTabSheet* page) { return page->tabVisible_; });
+  if (tabbed.empty()) return;
+  const auto at = std::find(tabbed.begin(), tabbed.end(), activePage_);
+  const std::size_t count = tabbed.size();
+  std::size_t next = 0;
+  if (at != tabbed.end())
+    next = (static_cast<std::size_t>(at - tabbed.begin()) + (forward ? 1 : count - 1)) % count;
+  else if (!forward)
+    next = count - 1;
+  if (tabbed[next] == activePage_) return;
+  SetActivePage(tabbed[next]);
+  onChange_(this);
+}
 
 void TPageControl::UserSelectedTab() {
   TTabSheet* picked = PageOfTab(static_cast<int>(SendMessageW(Handle(), TCM_GETCURSEL, 0, 0)));

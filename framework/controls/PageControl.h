@@ -70,6 +70,9 @@ public:
   // -1 when there is no active page.
   int ActivePageIndex() const;
   void SetActivePageIndex(int index);
+  // Shows the next page with a tab (the previous one when not `forward`), round the end, as
+  // the user's Ctrl+Tab does: OnChange follows.
+  void SelectNextPage(bool forward);
 
   // The user picked another page (not raised by SetActivePage).
   const TNotifyEvent& OnChange() const noexcept { return onChange_; }

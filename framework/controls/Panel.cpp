@@ -31,6 +31,7 @@ TCustomPanel::TCustomPanel(TComponent* owner) : TCustomControl(owner) {
 
 void TCustomPanel::DeclarePublished(TPublishedTable& table) {
   DeclareControlProperties(table);
+  DeclareTabProperties(table, false);
   DeclareCaption(table);
   table.Property(L"BevelInner", &TCustomPanel::BevelInner, &TCustomPanel::SetBevelInner, bevelCutNames).Default(bvNone);
   table.Property(L"BevelOuter", &TCustomPanel::BevelOuter, &TCustomPanel::SetBevelOuter, bevelCutNames).Default(bvRaised);

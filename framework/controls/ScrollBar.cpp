@@ -14,12 +14,14 @@ const TEnumInfo scrollBarKindNames{L"TScrollBarKind", {L"sbHorizontal", L"sbVert
 }  // namespace
 
 TScrollBar::TScrollBar(TComponent* owner) : TWinControl(owner) {
+  SetTabStop(true);
   SetBounds(0, 0, 121, 17);
   SetColor(clBtnFace);
 }
 
 void TScrollBar::DeclarePublished(TPublishedTable& table) {
   DeclareControlProperties(table);
+  DeclareTabProperties(table, true);
   table.Property(L"Kind", &TScrollBar::Kind, &TScrollBar::SetKind, scrollBarKindNames).Default(sbHorizontal);
   table.Property(L"Max", &TScrollBar::Max, &TScrollBar::SetMax).Default(100);
   table.Property(L"Min", &TScrollBar::Min, &TScrollBar::SetMin).Default(0);
@@ -32,7 +34,7 @@ void TScrollBar::DeclarePublished(TPublishedTable& table) {
 void TScrollBar::CreateParams(TCreateParams& params) {
   TWinControl::CreateParams(params);
   params.BaseClassName = L"SCROLLBAR";
-  params.Style |= WS_TABSTOP | (kind_ == sbVertical ? SBS_VERT : SBS_HORZ);
+  params.Style |= (kind_ == sbVertical ? SBS_VERT : SBS_HORZ);
 }
 
 void TScrollBar::CreateHandleDone() { Apply(); }

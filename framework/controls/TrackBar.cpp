@@ -17,12 +17,14 @@ const TEnumInfo trackOrientationNames{L"TTrackBarOrientation", {L"trHorizontal",
 }  // namespace
 
 TTrackBar::TTrackBar(TComponent* owner) : TWinControl(owner) {
+  SetTabStop(true);
   SetBounds(0, 0, 150, 45);
   SetParentColor(true);
 }
 
 void TTrackBar::DeclarePublished(TPublishedTable& table) {
   DeclareControlProperties(table);
+  DeclareTabProperties(table, true);
   table.Property(L"Max", &TTrackBar::Max, &TTrackBar::SetMax).Default(10);
   table.Property(L"Min", &TTrackBar::Min, &TTrackBar::SetMin).Default(0);
   table.Property(L"Orientation", &TTrackBar::Orientation, &TTrackBar::SetOrientation, trackOrientationNames)
@@ -36,7 +38,7 @@ void TTrackBar::CreateParams(TCreateParams& params) {
   UseCommonControls(ICC_BAR_CLASSES);
   TWinControl::CreateParams(params);
   params.BaseClassName = TRACKBAR_CLASSW;
-  params.Style |= WS_TABSTOP | TBS_AUTOTICKS | (orientation_ == trVertical ? TBS_VERT : TBS_HORZ);
+  params.Style |= TBS_AUTOTICKS | (orientation_ == trVertical ? TBS_VERT : TBS_HORZ);
 }
 
 void TTrackBar::CreateHandleDone() { ApplyRange(); }

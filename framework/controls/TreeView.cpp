@@ -11,12 +11,16 @@ TTreeNode* TTreeNode::Item(int index) const {
   return children_[static_cast<std::size_t>(index)].get();
 }
 
-TCustomTreeView::TCustomTreeView(TComponent* owner) : TWinControl(owner) { SetBounds(0, 0, 121, 97); }
+TCustomTreeView::TCustomTreeView(TComponent* owner) : TWinControl(owner) {
+  SetTabStop(true);
+  SetBounds(0, 0, 121, 97);
+}
 
 TCustomTreeView::~TCustomTreeView() = default;
 
 void TCustomTreeView::DeclarePublished(TPublishedTable& table) {
   DeclareControlProperties(table);
+  DeclareTabProperties(table, true);
   table.Property(L"AutoExpand", &TCustomTreeView::AutoExpand, &TCustomTreeView::SetAutoExpand).Default(false);
 }
 
@@ -24,7 +28,7 @@ void TCustomTreeView::CreateParams(TCreateParams& params) {
   UseCommonControls(ICC_TREEVIEW_CLASSES);
   TWinControl::CreateParams(params);
   params.BaseClassName = WC_TREEVIEWW;
-  params.Style |= WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS;
+  params.Style |= TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS;
   if (autoExpand_) params.Style |= TVS_SINGLEEXPAND;
   params.ExStyle |= WS_EX_CLIENTEDGE;
 }

@@ -1,5 +1,6 @@
 #include "controls/WinControl.h"
 
+#include "controls/ControlStateMark.h"
 #include "controls/ReflectedMessages.h"
 #include "controls/WindowOrg.h"
 #include "core/DcGuards.h"
@@ -11,6 +12,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace vcl {
 
@@ -71,7 +73,54 @@ TControl* TWinControl::FindChildControl(HWND window) const {
   return nullptr;
 }
 
-void TWinControl::InsertControl(TControl* control) { controls_.push_back(control); }
+void TWinControl::InsertControl(TControl* control) {
+  if (auto* windowed = dynamic_cast<TWinControl*>(control)) {
+    int last = -1;
+    for (TWinControl* sibling : TabList()) last = std::max(last, sibling->tabOrder_);
+    windowed->tabOrder_ = last + 1;
+  }
+  controls_.push_back(control);
+}
+
+std::vector<TWinControl*> TWinControl::TabList() const {
+  std::vector<TWinControl*> list;
+  for (TControl* control : controls_)
+    if (auto* windowed = dynamic_cast<TWinControl*>(control)) list.push_back(windowed);
+  std::stable_sort(list.begin(), list.end(), [](TWinControl* a, TWinControl* b) { return a->tabOrder_ < b->tabOrder_; });
+  return list;
+}
+
+int TWinControl::TabOrder() const {
+  if (!Parent()) return -1;
+  const std::vector<TWinControl*> list = Parent()->TabList();
+  return static_cast<int>(std::find(list.begin(), list.end(), this) - list.begin());
+}
+
+void TWinControl::SetTabOrder(int order) {
+  if (IsLoading() || !Parent()) {
+    tabOrder_ = order;
+    return;
+  }
+  std::vector<TWinControl*> list = Parent()->TabList();
+  std::erase(list, this);
+  list.insert(list.begin() + std::clamp(order, 0, static_cast<int>(list.size())), this);
+  for (std::size_t i = 0; i < list.size(); ++i) list[i]->tabOrder_ = static_cast<int>(i);
+}
+
+void TWinControl::SetTabStop(bool tabStop) {
+  tabStop_ = tabStop;
+  if (!window_) return;
+  const LONG_PTR style = GetWindowLongPtrW(window_.Get(), GWL_STYLE);
+  SetWindowLongPtrW(window_.Get(), GWL_STYLE, tabStop ? style | WS_TABSTOP : style & ~static_cast<LONG_PTR>(WS_TABSTOP));
+}
+
+bool TWinControl::CanFocus() const {
+  return window_ && IsWindowVisible(window_.Get()) && IsWindowEnabled(window_.Get());
+}
+
+bool TWinControl::Focused() const { return window_ && GetFocus() == window_.Get(); }
+
+void TWinControl::SetFocus() { ::SetFocus(Handle()); }
 
 void TWinControl::RemoveControl(TControl* control) {
   std::erase(controls_, control);
@@ -82,6 +131,7 @@ void TWinControl::CreateParams(TCreateParams& params) {
   params.Caption = TControl::GetText();
   params.Style = WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
   if (Visible()) params.Style |= WS_VISIBLE;
+  if (tabStop_) params.Style |= WS_TABSTOP;
   params.X = Left();
   params.Y = Top();
   params.Width = Width();
@@ -103,14 +153,7 @@ void TWinControl::CreateWnd() {
                            .style = params.ClassStyle,
                            .cursor = LoadCursorW(nullptr, IDC_ARROW)});
 
-  TControlState state = ControlState();
-  state.Include(csCreating);
-  SetControlState(state);
-  TScopeExit endCreating([this] {
-    TControlState s = ControlState();
-    s.Exclude(csCreating);
-    SetControlState(s);
-  });
+  const TControlStateMark creating(this, csCreating);
 
   HWND created;
   {
@@ -154,6 +197,20 @@ void TWinControl::WndProc(TMessage& message) {
     case WM_SIZE:
       AlignControls();
       break;
+    case WM_SETFOCUS:
+      TControl::WndProc(message);
+      if (Parent()) {
+        TWinControl* outermost = Parent();
+        while (outermost->Parent()) outermost = outermost->Parent();
+        outermost->ControlFocused(this);
+      }
+      return;
+    case WM_UPDATEUISTATE:
+      // Labels and other windowless children draw access keys as the window's state says.
+      TControl::WndProc(message);
+      if (std::any_of(controls_.begin(), controls_.end(), [](TControl* c) { return !dynamic_cast<TWinControl*>(c); }))
+        Invalidate();
+      return;
     case WM_COMMAND:
       if (message.LParam && FindChildControl(reinterpret_cast<HWND>(message.LParam))) {
         ReflectCommand(message);
@@ -256,22 +313,11 @@ void TWinControl::PaintControls(HDC dc) {
     if (!RectVisible(dc, &bounds)) continue;
 
     // The child draws at its own (0, 0), clipped to itself; DC and state go back afterwards.
-    const int saved = SaveDC(dc);
-    TScopeExit childPainted([=] {
-      if (copy) {
-        TControlState state = control->ControlState();
-        state.Exclude(csPaintCopy);
-        control->SetControlState(state);
-      }
-      RestoreDC(dc, saved);
-    });
+    const TSavedDcState saved(dc);
+    std::optional<TControlStateMark> paintCopy;
+    if (copy) paintCopy.emplace(control, csPaintCopy);
     MoveWindowOrg(dc, bounds.left, bounds.top);
     IntersectClipRect(dc, 0, 0, control->Width(), control->Height());
-    if (copy) {
-      TControlState state = control->ControlState();
-      state.Include(csPaintCopy);
-      control->SetControlState(state);
-    }
     control->Perform(WM_PAINT, reinterpret_cast<WPARAM>(dc), 0);
   }
 }

@@ -59,6 +59,22 @@ public:
   // Places the aligned children inside the client area: top, bottom, left, right, then client.
   void AlignControls();
 
+  // Whether Tab stops at the control. The controls that take input set it; containers do not.
+  bool TabStop() const noexcept { return tabStop_; }
+  void SetTabStop(bool tabStop);
+  // The control's place among its windowed siblings when Tab moves the focus; by default the
+  // order in which they were put on their parent. While a form is read the stored numbers are
+  // kept as they come, so that a later sibling may take an earlier place.
+  int TabOrder() const;
+  void SetTabOrder(int order);
+  // The windowed children in tab order.
+  std::vector<TWinControl*> TabList() const;
+
+  // Whether the focus can go to the control now: its window exists, shows and takes input.
+  bool CanFocus() const;
+  bool Focused() const;
+  void SetFocus();
+
   void WndProc(TMessage& message) override;
 
   // Paints the window's own content into a DC (the window's original painting).
@@ -75,6 +91,8 @@ protected:
   virtual void CreateWnd();
   // Called once the window exists (and its windowed children are being made).
   virtual void CreateHandleDone() {}
+  // Told, on the outermost windowed parent (the form), that a control under it took the focus.
+  virtual void ControlFocused(TWinControl* /*control*/) {}
 
   void DefaultHandler(TMessage& message) override;
   std::wstring GetText() const override;
@@ -102,6 +120,9 @@ private:
   std::unique_ptr<TBrush> brush_;
   TControl* mouseControl_ = nullptr;
   bool aligning_ = false;
+  bool tabStop_ = false;
+  // The sort key of the control in its parent's tab list; TabOrder is its place there.
+  int tabOrder_ = 0;
 };
 
 // A command a child's window sends its parent, handed back to the child: a button's click

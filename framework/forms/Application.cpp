@@ -1,7 +1,9 @@
 #include "forms/Application.h"
 
 #include "core/Text.h"
+#include "core/FreeWatch.h"
 #include "forms/Form.h"
+#include "forms/KeyboardNavigation.h"
 #include "graphics/Icon.h"
 #include "windows/ExceptionBoundary.h"
 #include "windows/WindowClass.h"
@@ -116,21 +118,43 @@ void TApplication::ShowIconOn(HWND window) const {
   SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.Get()));
 }
 
-template <class Predicate>
-std::vector<HWND> TApplication::FormWindows(Predicate predicate) {
-  std::vector<HWND> windows;
-  auto visit = [&](auto& self, const TComponent& owner) -> void {
+template <class Visit>
+void TApplication::ForEachForm(Visit visit) {
+  auto walk = [&](auto& self, const TComponent& owner) -> void {
     for (int i = 0; i < owner.ComponentCount(); ++i) {
       TComponent* component = owner.Components(i);
       auto* form = dynamic_cast<TCustomForm*>(component);
-      if (form && form->HandleAllocated() && GetWindow(form->Handle(), GW_OWNER) == window_.Get() &&
-          predicate(*form))
-        windows.push_back(form->Handle());
+      if (form && form->HandleAllocated() && GetWindow(form->Handle(), GW_OWNER) == window_.Get()) visit(*form);
       self(self, *component);
     }
   };
-  visit(visit, *this);
+  walk(walk, *this);
+}
+
+template <class Predicate>
+std::vector<HWND> TApplication::FormWindows(Predicate predicate) {
+  std::vector<HWND> windows;
+  ForEachForm([&](TCustomForm& form) {
+    if (predicate(form)) windows.push_back(form.Handle());
+  });
   return windows;
+}
+
+bool TApplication::IsDialogKey(const MSG& msg) {
+  if (!msg.hwnd || msg.message < WM_KEYFIRST || msg.message > WM_KEYLAST) return false;
+  const HWND root = GetAncestor(msg.hwnd, GA_ROOT);
+  TCustomForm* target = nullptr;
+  ForEachForm([&](TCustomForm& form) {
+    if (form.Handle() == root) target = &form;
+  });
+  // A click the key causes is raised from here, as from a window procedure: its error goes
+  // to the application's handler.
+  try {
+    return target && HandleDialogKey(*target, msg);
+  } catch (...) {
+    HandleException(std::current_exception());
+    return true;
+  }
 }
 
 void TApplication::Initialize() {
@@ -150,12 +174,9 @@ TCustomForm* TApplication::ConstructForm(TClass formClass) {
 
 TCustomForm* TApplication::CreateForm(TClass formClass) {
   TCustomForm* form = ConstructForm(formClass);
-  try {
-    form->DoCreate();
-  } catch (...) {
-    Free(form);
-    throw;
-  }
+  const TFreeWatch watch(form);
+  form->DoCreate();  // an error there goes to HandleException; the handler may free the form
+  if (watch.Freed()) return nullptr;
   if (!mainForm_) {
     mainForm_ = form;
     form->HandleNeeded();
@@ -221,6 +242,7 @@ bool TApplication::ProcessMessage() {
     terminated_ = true;
     return true;
   }
+  if (IsDialogKey(msg)) return true;
   TranslateMessage(&msg);
   DispatchMessageW(&msg);
   return true;

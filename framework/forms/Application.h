@@ -51,7 +51,9 @@ public:
 
   void Initialize();
   // Makes a form owned by the application: construction (and reading its stored form), then
-  // OnCreate; the first one becomes the main form.
+  // OnCreate; the first one becomes the main form. An error in reading fails the form (it is
+  // freed and the error thrown); one from OnCreate goes to HandleException and the form lives.
+  // Null when OnCreate freed the form.
   template <class T>
   T* CreateForm() {
     return static_cast<T*>(CreateForm(T::StaticClass()));
@@ -93,6 +95,11 @@ protected:
 
 private:
   bool ProcessMessage();
+  // Offers a key message to the form it is for (forms/KeyboardNavigation.h); true when the
+  // form acted on it.
+  bool IsDialogKey(const MSG& msg);
+  template <class Visit>
+  void ForEachForm(Visit visit);
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
   void LoadMainIcon();
   // The windows of the forms that the application window owns and `predicate` accepts,

@@ -1,8 +1,11 @@
 #include "forms/Form.h"
 
+#include "controls/Button.h"
 #include "controls/CustomControl.h"
+#include "core/FreeWatch.h"
 #include "core/Published.h"
 #include "forms/Forms.h"
+#include "forms/KeyboardNavigation.h"
 #include "graphics/Icon.h"
 
 namespace vcl {
@@ -11,23 +14,6 @@ namespace {
 
 // Posted by Release: the form frees itself when the message comes round.
 const UINT CM_RELEASE = RegisterWindowMessageW(L"vcl.FormRelease");
-
-// Tells whether a component was freed while it looked: an event handler may free its form.
-class TFreeWatch final : public TComponent {
-  VCL_CLASS(TFreeWatch, TComponent)
-public:
-  explicit TFreeWatch(TComponent* watched) : TComponent(nullptr), watched_(watched) { FreeNotification(watched); }
-  bool Freed() const noexcept { return watched_ == nullptr; }
-
-protected:
-  void Notification(TComponent* component, TOperation operation) override {
-    TComponent::Notification(component, operation);
-    if (operation == opRemove && component == watched_) watched_ = nullptr;
-  }
-
-private:
-  TComponent* watched_;
-};
 
 }  // namespace
 
@@ -60,6 +46,7 @@ void TCustomForm::DeclarePublished(TPublishedTable& table) {
   table.Property(L"Caption", &TCustomForm::Caption, &TCustomForm::SetCaption);
   table.Property(L"Color", &TCustomForm::Color, &TCustomForm::SetColor).Identifiers(ColorIdentifiers());
   table.Property(L"Font", &TCustomForm::Font, nullptr);
+  table.Property(L"ActiveControl", &TCustomForm::ActiveControl, &TCustomForm::SetActiveControl);
   table.Property(L"Position", &TCustomForm::Position, &TCustomForm::SetPosition, positionNames).Default(poDesigned);
   table.Property(L"WindowState", &TCustomForm::WindowState, &TCustomForm::SetWindowState, windowStateNames)
       .Default(wsNormal);
@@ -68,6 +55,53 @@ void TCustomForm::DeclarePublished(TPublishedTable& table) {
   table.Property(L"OnClose", &TCustomForm::OnClose, &TCustomForm::SetOnClose);
   table.Property(L"OnCreate", &TCustomForm::OnCreate, &TCustomForm::SetOnCreate);
   table.Property(L"OnPaint", &TCustomForm::OnPaint, &TCustomForm::SetOnPaint);
+  table.Property(L"OnShow", &TCustomForm::OnShow, &TCustomForm::SetOnShow);
+}
+
+void TCustomForm::RaiseGuarded(const TNotifyEvent& event) {
+  try {
+    event(this);
+  } catch (...) {
+    if (!Application) throw;
+    Application->HandleException(std::current_exception());
+  }
+}
+
+void TCustomForm::RememberFocus(TWinControl* control) {
+  if (control == activeControl_) return;
+  if (activeControl_) RemoveFreeNotification(activeControl_);
+  activeControl_ = control;
+  if (activeControl_) FreeNotification(activeControl_);
+}
+
+void TCustomForm::SetActiveControl(TWinControl* control) {
+  RememberFocus(control);
+  if (activeControl_ && !IsLoading() && HandleAllocated() && GetActiveWindow() == Handle() && activeControl_->CanFocus())
+    activeControl_->SetFocus();
+}
+
+void TCustomForm::Notification(TComponent* component, TOperation operation) {
+  TScrollingWinControl::Notification(component, operation);
+  if (operation == opRemove && component == activeControl_) activeControl_ = nullptr;
+}
+
+void TCustomForm::ControlFocused(TWinControl* control) {
+  RememberFocus(control);
+  // The default frame goes to the push button that has the focus, else to the default one.
+  auto* focusedButton = dynamic_cast<TCustomButton*>(control);
+  ForEachControl(*this, [focusedButton](TControl& each) {
+    if (auto* button = dynamic_cast<TCustomButton*>(&each))
+      button->ShowAsDefault(focusedButton ? button == focusedButton : button->Default());
+  });
+}
+
+void TCustomForm::FocusActiveControl() {
+  TWinControl* target = activeControl_ && activeControl_->CanFocus() ? activeControl_ : FindNextControl(*this, nullptr, true);
+  if (target) target->SetFocus();
+}
+
+void TCustomForm::SelectNext(TWinControl* current, bool forward) {
+  if (TWinControl* next = FindNextControl(*this, current, forward)) next->SetFocus();
 }
 
 void TCustomForm::CreateParams(TCreateParams& params) {
@@ -85,6 +119,8 @@ void TCustomForm::CreateParams(TCreateParams& params) {
 void TCustomForm::CreateHandleDone() {
   // A form shows the application's icon in its caption.
   if (Application) Application->ShowIconOn(Handle());
+  // Focus rectangles and access keys stay hidden until the keyboard is used.
+  SendMessageW(Handle(), WM_CHANGEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
 }
 
 void TCustomForm::SetPosition(TPosition position) {
@@ -144,13 +180,18 @@ int TCustomForm::ShowCommand() const {
 }
 
 void TCustomForm::Show() {
+  const TFreeWatch watch(this);
   SetVisible(true);
+  if (watch.Freed()) return;
   // Not when the form went straight into a minimised application.
   if (IsWindowVisible(Handle())) SetForegroundWindow(Handle());
 }
 
 void TCustomForm::VisibleChanged() {
   if (Visible()) {
+    const TFreeWatch watch(this);
+    RaiseGuarded(onShow_);
+    if (watch.Freed() || !Visible()) return;
     ApplyWindowState();
   } else if (HandleAllocated()) {
     ShowWindow(Handle(), SW_HIDE);
@@ -203,8 +244,14 @@ void TCustomForm::WndProc(TMessage& message) {
       TScrollingWinControl::WndProc(message);
       if (LOWORD(message.WParam) != WA_INACTIVE) {
         if (Application) Application->FormActivated(Handle());
-        onActivate_(this);  // may free the form: nothing of it is touched after this
+        RaiseGuarded(onActivate_);  // may free the form: nothing of it is touched after this
       }
+      return;
+    case WM_SETFOCUS:
+      // The form itself takes the focus on activation: it hands it on to the control that had
+      // it last, or to the first in tab order.
+      TScrollingWinControl::WndProc(message);
+      FocusActiveControl();
       return;
     case WM_SYSCOMMAND:
       if ((message.WParam & 0xFFF0) == SC_MINIMIZE && MinimisesApplication()) {

@@ -30,8 +30,9 @@ public:
   explicit TCustomForm(TComponent* owner);
   ~TCustomForm() override;
   // Published: Left, Top, Width, Height, ClientWidth, ClientHeight (read only from a stored
-  // form), Caption, Color, Font, Position, WindowState, OnActivate, OnClick, OnClose,
-  // OnCreate, OnPaint; and a form class's own handler methods in its own table.
+  // form), Caption, Color, Font, ActiveControl, Position, WindowState, OnActivate, OnClick,
+  // OnClose, OnCreate, OnPaint, OnShow; and a form class's own handler methods in its own
+  // table.
   static void DeclarePublished(TPublishedTable& table);
 
   // poDesigned keeps Left and Top; poScreenCenter centres the form when its window is made.
@@ -51,14 +52,24 @@ public:
   // Frees the form once the messages waiting for it have been handled.
   void Release();
 
+  // The control that has the focus while the form is active, and gets it back when the form
+  // is activated again; at first show the focus goes to it, or to the first tab stop.
+  TWinControl* ActiveControl() const noexcept { return activeControl_; }
+  void SetActiveControl(TWinControl* control);
+  // Moves the focus to the tab stop after (before) `current` in tab order, round the end.
+  void SelectNext(TWinControl* current, bool forward);
+
   TCanvas* Canvas() const noexcept { return canvas_.get(); }
   void PaintWindow(HDC dc) override;
 
-  // Raises OnCreate; the application calls it once the form is built.
-  void DoCreate() { onCreate_(this); }
+  // Raises OnCreate; the application calls it once the form is built. An exception from the
+  // handler, as from OnShow and OnActivate, goes to the application's handler: the form lives on.
+  void DoCreate() { RaiseGuarded(onCreate_); }
 
   const TNotifyEvent& OnCreate() const noexcept { return onCreate_; }
   void SetOnCreate(TNotifyEvent handler) { onCreate_ = std::move(handler); }
+  const TNotifyEvent& OnShow() const noexcept { return onShow_; }
+  void SetOnShow(TNotifyEvent handler) { onShow_ = std::move(handler); }
   const TNotifyEvent& OnActivate() const noexcept { return onActivate_; }
   void SetOnActivate(TNotifyEvent handler) { onActivate_ = std::move(handler); }
   const TCloseEvent& OnClose() const noexcept { return onClose_; }
@@ -72,9 +83,14 @@ protected:
   void CreateParams(TCreateParams& params) override;
   void CreateHandleDone() override;
   void VisibleChanged() override;
+  void ControlFocused(TWinControl* control) override;
+  void Notification(TComponent* component, TOperation operation) override;
   virtual void Paint() { onPaint_(this); }
 
 private:
+  void RaiseGuarded(const TNotifyEvent& event);
+  void RememberFocus(TWinControl* control);
+  void FocusActiveControl();
   int ShowCommand() const;
   void ApplyWindowState();
   bool MinimisesApplication() const;
@@ -82,7 +98,9 @@ private:
   std::unique_ptr<TCanvas> canvas_;
   TPosition position_ = poDesigned;
   TWindowState windowState_ = wsNormal;
+  TWinControl* activeControl_ = nullptr;
   TNotifyEvent onCreate_;
+  TNotifyEvent onShow_;
   TNotifyEvent onActivate_;
   TCloseEvent onClose_;
   TNotifyEvent onPaint_;

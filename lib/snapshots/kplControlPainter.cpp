@@ -8,6 +8,7 @@
 #include "snapshots/kplRichEditRange.h"
 #include "snapshots/kplSys.h"
 
+#include "controls/ControlStateMark.h"
 #include "controls/CustomControl.h"
 #include "controls/WindowOrg.h"
 #include "core/DcGuards.h"
@@ -23,27 +24,6 @@ WPARAM AsWParam(HDC dc) { return reinterpret_cast<WPARAM>(dc); }
 bool MatchesList(const vcl::TControl* control, const vcl::TStringList* list) {
   return list && ControlMatchesList(control, *list);
 }
-
-void SetPaintCopy(vcl::TControl* control, bool on) {
-  vcl::TControlState state = control->ControlState();
-  if (on)
-    state.Include(vcl::csPaintCopy);
-  else
-    state.Exclude(vcl::csPaintCopy);
-  control->SetControlState(state);
-}
-
-// Marks the control as painting into a copy for as long as it lives, however the scope ends.
-class TPaintCopyMark {
-public:
-  explicit TPaintCopyMark(vcl::TControl* control) : control_(control) { SetPaintCopy(control_, true); }
-  ~TPaintCopyMark() { SetPaintCopy(control_, false); }
-  TPaintCopyMark(const TPaintCopyMark&) = delete;
-  TPaintCopyMark& operator=(const TPaintCopyMark&) = delete;
-
-private:
-  vcl::TControl* control_;
-};
 
 struct TFrame {
   int edge = 0;
@@ -149,7 +129,7 @@ void PaintSingleControl(vcl::TControl* control, HDC dc, int edge, int edgeFlags)
 }
 
 void PaintControlTree(vcl::TWinControl* control, HDC dc, int x, int y) {
-  TPaintCopyMark paintCopy(control);
+  const vcl::TControlStateMark paintCopy(control, vcl::csPaintCopy);
   vcl::TSavedDcState saved(dc);
   vcl::MoveWindowOrg(dc, x, y);
   IntersectClipRect(dc, 0, 0, control->Width(), control->Height());

@@ -1,36 +1,22 @@
 #include "snapshots/kplPaintSurface.h"
 
 #include <algorithm>
-#include <cstring>
 #include <utility>
 
 namespace kpl {
 
-std::unique_ptr<TPaintSurface> TPaintSurface::Create(int width, int height) {
-  vcl::TOwnedMemoryDC dc(CreateCompatibleDC(nullptr));
-  if (!dc) return nullptr;
-  TTopDownBitmap bitmap = CreateTopDownBitmap(width, height);
-  if (!bitmap.bitmap) return nullptr;
-  return std::make_unique<TPaintSurface>(std::move(dc), std::move(bitmap), width, height);
+namespace {
+
+// Null when the surface cannot be made.
+std::unique_ptr<vcl::TDibSurface> NewSurface(int width, int height) {
+  auto surface = std::make_unique<vcl::TDibSurface>(width, height);
+  if (!*surface) return nullptr;
+  return surface;
 }
 
-TPaintSurface::TPaintSurface(vcl::TOwnedMemoryDC dc, TTopDownBitmap bitmap, int width, int height) noexcept
-    : dc_(std::move(dc)),
-      bitmap_(std::move(bitmap)),
-      previous_(SelectObject(dc_.Get(), bitmap_.bitmap.Get())),
-      width_(width),
-      height_(height) {}
+}  // namespace
 
-TPaintSurface::~TPaintSurface() {
-  if (previous_) SelectObject(dc_.Get(), previous_);
-}
-
-void TPaintSurface::Clear() noexcept {
-  GdiFlush();  // GDI may still be drawing into the DIB
-  std::memset(bitmap_.pixels, 0, bitmap_.pixelCount * sizeof *bitmap_.pixels);
-}
-
-TSurfaceCache::TLease::TLease(std::unique_ptr<TPaintSurface> temporary) noexcept
+TSurfaceCache::TLease::TLease(std::unique_ptr<vcl::TDibSurface> temporary) noexcept
     : temporary_(std::move(temporary)), surface_(temporary_.get()) {}
 
 TSurfaceCache::TLease::TLease(TLease&& other) noexcept
@@ -54,14 +40,14 @@ TSurfaceCache::TLease TSurfaceCache::Acquire(int width, int height) {
     keptWidth = std::max(width, kept_->Width());
     keptHeight = std::max(height, kept_->Height());
   }
-  if (!running_ || lent_ || !Fits(keptWidth, keptHeight)) return TLease(TPaintSurface::Create(width, height));
+  if (!running_ || lent_ || !Fits(keptWidth, keptHeight)) return TLease(NewSurface(width, height));
 
   const bool reusable = kept_ && kept_->Width() == keptWidth && kept_->Height() == keptHeight;
   if (reusable) {
-    if (fit_ == TSurfaceFit::Exact) kept_->Clear();
+    if (fit_ == TSurfaceFit::Exact) kept_->Fill(0);
   } else {
     kept_.reset();  // first, so that its handles are free for the new one
-    kept_ = TPaintSurface::Create(keptWidth, keptHeight);
+    kept_ = NewSurface(keptWidth, keptHeight);
     if (!kept_) return {};
   }
   lent_ = true;

@@ -1,40 +1,13 @@
 #pragma once
-// Somewhere to paint: a top-down 32-bit bitmap selected into its own memory DC. A cache keeps one
-// surface between calls, because the first touch of a fresh full-size bitmap's memory costs more
-// than painting a sheet of controls into it.
+// Surfaces to paint into, kept between calls: the first touch of a fresh full-size bitmap's
+// memory costs more than painting a sheet of controls into it.
 
-#include "snapshots/kplSnapshotBits.h"
-
-#include "graphics/GdiHandles.h"
+#include "graphics/DibSurface.h"
 
 #include <cstddef>
 #include <memory>
 
 namespace kpl {
-
-class TPaintSurface {
-public:
-  // Null when the DC or the bitmap cannot be made.
-  static std::unique_ptr<TPaintSurface> Create(int width, int height);
-  // Selects the bitmap into the DC until the surface goes.
-  TPaintSurface(vcl::TOwnedMemoryDC dc, TTopDownBitmap bitmap, int width, int height) noexcept;
-  ~TPaintSurface();
-  TPaintSurface(const TPaintSurface&) = delete;
-  TPaintSurface& operator=(const TPaintSurface&) = delete;
-
-  HDC Dc() const noexcept { return dc_.Get(); }
-  int Width() const noexcept { return width_; }
-  int Height() const noexcept { return height_; }
-  // Every pixel black with alpha 0, as in a fresh bitmap.
-  void Clear() noexcept;
-
-private:
-  vcl::TOwnedMemoryDC dc_;
-  TTopDownBitmap bitmap_;
-  HGDIOBJ previous_;
-  int width_;
-  int height_;
-};
 
 // How a cache answers a request for width x height.
 enum class TSurfaceFit {
@@ -56,17 +29,17 @@ public:
     TLease(const TLease&) = delete;
 
     explicit operator bool() const noexcept { return surface_ != nullptr; }
-    TPaintSurface& Surface() const noexcept { return *surface_; }
+    vcl::TDibSurface& Surface() const noexcept { return *surface_; }
     HDC Dc() const noexcept { return surface_->Dc(); }
 
   private:
     friend class TSurfaceCache;
-    TLease(TSurfaceCache* cache, TPaintSurface* surface) noexcept : cache_(cache), surface_(surface) {}
-    explicit TLease(std::unique_ptr<TPaintSurface> temporary) noexcept;
+    TLease(TSurfaceCache* cache, vcl::TDibSurface* surface) noexcept : cache_(cache), surface_(surface) {}
+    explicit TLease(std::unique_ptr<vcl::TDibSurface> temporary) noexcept;
 
     TSurfaceCache* cache_ = nullptr;  // null for a temporary surface
-    std::unique_ptr<TPaintSurface> temporary_;
-    TPaintSurface* surface_ = nullptr;
+    std::unique_ptr<vcl::TDibSurface> temporary_;
+    vcl::TDibSurface* surface_ = nullptr;
   };
 
   TSurfaceCache(TSurfaceFit fit, std::size_t maxPixels) noexcept : fit_(fit), maxPixels_(maxPixels) {}
@@ -86,7 +59,7 @@ private:
   std::size_t maxPixels_;
   bool running_ = false;
   bool lent_ = false;
-  std::unique_ptr<TPaintSurface> kept_;
+  std::unique_ptr<vcl::TDibSurface> kept_;
 };
 
 // The snapshot functions' source surfaces and the painter's scratch surfaces; the unit of the

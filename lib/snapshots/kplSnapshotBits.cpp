@@ -7,27 +7,6 @@
 
 namespace kpl {
 
-TTopDownBitmap CreateTopDownBitmap(int width, int height) {
-  TTopDownBitmap result;
-  if (width <= 0 || height <= 0) return result;
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;  // negative: the first row in memory is the top row
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  result.bitmap.Reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-  if (!result.bitmap || !bits) {
-    result.bitmap.Reset();
-    return result;
-  }
-  result.pixels = static_cast<std::uint32_t*>(bits);
-  result.pixelCount = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-  return result;
-}
-
 void ClearAlpha(std::uint32_t* pixels, std::size_t count) noexcept {
   constexpr std::uint32_t kColourBits = 0x00FFFFFFu;
   std::size_t i = 0;
@@ -49,6 +28,11 @@ void ClearAlpha(std::uint32_t* pixels, std::size_t count) noexcept {
   }
 #endif
   for (; i < count; ++i) pixels[i] &= kColourBits;
+}
+
+HBITMAP HandOver(vcl::TDibSurface& surface) noexcept {
+  ClearAlpha(surface.Pixels(), surface.PixelCount());
+  return surface.Release().Detach();
 }
 
 }  // namespace kpl

@@ -1,8 +1,8 @@
 #pragma once
-// The bitmaps the snapshot functions hand out: top-down 32-bit DIB sections whose pixel memory
-// the functions touch directly, and the pass that clears the alpha byte of every pixel.
+// The bitmaps the snapshot functions hand out: a surface's DIB section with the alpha byte of
+// every pixel cleared, so the shell shows the colours as they are.
 
-#include "graphics/GdiHandles.h"
+#include "graphics/DibSurface.h"
 
 #include <windows.h>
 
@@ -11,16 +11,11 @@
 
 namespace kpl {
 
-struct TTopDownBitmap {
-  vcl::TOwnedBitmap bitmap;        // null when it could not be made
-  std::uint32_t* pixels = nullptr;  // rows of exactly width pixels, top row first
-  std::size_t pixelCount = 0;
-};
-
-// A width x height DIB section, 4 bytes per pixel in the order blue, green, red, alpha.
-TTopDownBitmap CreateTopDownBitmap(int width, int height);
-
 // ANDs every pixel with 0x00FFFFFF: alpha 0, colours untouched.
 void ClearAlpha(std::uint32_t* pixels, std::size_t count) noexcept;
+
+// Clears the surface's alpha bytes and hands its bitmap to the caller; the surface is empty
+// afterwards.
+HBITMAP HandOver(vcl::TDibSurface& surface) noexcept;
 
 }  // namespace kpl

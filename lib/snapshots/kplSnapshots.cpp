@@ -7,8 +7,6 @@
 #include "snapshots/kplSnapshotBits.h"
 #include "taskbar/kplTaskbarApi.h"
 
-#include "core/DcGuards.h"
-
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -57,24 +55,13 @@ bool FitToAspect(double sourceWidth, double sourceHeight, int& width, int& heigh
   return true;
 }
 
-HBITMAP HandOver(TTopDownBitmap& bitmap) {
-  GdiFlush();  // GDI may still be drawing into the DIB: finish before touching its memory
-  ClearAlpha(bitmap.pixels, bitmap.pixelCount);
-  return bitmap.bitmap.Detach();
-}
-
 }  // namespace
 
 HBITMAP CreateSnapshot(vcl::TWinControl* control, bool usePrintWindow) {
   control->HandleNeeded();  // the client size of a window that exists, scroll bars taken off
-  vcl::TOwnedMemoryDC dc(CreateCompatibleDC(nullptr));
-  if (!dc) return nullptr;
-  TTopDownBitmap snapshot = CreateTopDownBitmap(control->ClientWidth(), control->ClientHeight());
-  if (!snapshot.bitmap) return nullptr;
-  {
-    vcl::TDcSelection selected(dc.Get(), snapshot.bitmap.Get());
-    PaintInto(control, dc.Get(), usePrintWindow);
-  }
+  vcl::TDibSurface snapshot(control->ClientWidth(), control->ClientHeight());
+  if (!snapshot) return nullptr;
+  PaintInto(control, snapshot.Dc(), usePrintWindow);
   return HandOver(snapshot);
 }
 
@@ -90,19 +77,16 @@ HBITMAP CreateScaledSnapshot(vcl::TWinControl* control, const RECT& sourceRect, 
   if (destWidth <= 0 || destHeight <= 0) return nullptr;
 
   control->HandleNeeded();  // the client size of a window that exists, scroll bars taken off
-  vcl::TOwnedMemoryDC targetDC(CreateCompatibleDC(nullptr));
-  if (!targetDC) return nullptr;
-  TTopDownBitmap target = CreateTopDownBitmap(destWidth, destHeight);
-  if (!target.bitmap) return nullptr;
+  vcl::TDibSurface target(destWidth, destHeight);
+  if (!target) return nullptr;
   const TSurfaceCache::TLease source = SnapshotSourceSurfaces().Acquire(control->ClientWidth(), control->ClientHeight());
 
   // Without a source surface the result keeps its cleared pixels: no picture, still a bitmap.
   if (source) {
-    vcl::TDcSelection targetSelected(targetDC.Get(), target.bitmap.Get());
     PaintInto(control, source.Dc(), usePrintWindow);
-    SetStretchBltMode(targetDC.Get(), HALFTONE);
-    SetBrushOrgEx(targetDC.Get(), 0, 0, nullptr);
-    StretchBlt(targetDC.Get(), 0, 0, destWidth, destHeight, source.Dc(), sourceRect.left, sourceRect.top,
+    SetStretchBltMode(target.Dc(), HALFTONE);
+    SetBrushOrgEx(target.Dc(), 0, 0, nullptr);
+    StretchBlt(target.Dc(), 0, 0, destWidth, destHeight, source.Dc(), sourceRect.left, sourceRect.top,
                static_cast<int>(sourceWidth), static_cast<int>(sourceHeight), SRCCOPY);
   }
   return HandOver(target);

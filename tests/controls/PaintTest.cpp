@@ -1,11 +1,11 @@
 #include "ControlsFixture.h"
+#include "TestSurface.h"
 
 #include "controls/CustomControl.h"
 #include "controls/GraphicControl.h"
 #include "graphics/Bitmap.h"
 
 #include <cstdint>
-#include <cstring>
 
 using namespace vcl;
 
@@ -61,42 +61,6 @@ protected:
   }
 };
 
-// A 32-bit top-down DIB in a memory DC, white to begin with.
-class TMemorySurface {
-public:
-  TMemorySurface(int width, int height) : width_(width) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    dc_ = CreateCompatibleDC(nullptr);
-    bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_), nullptr, 0);
-    old_ = SelectObject(dc_, bitmap_);
-    std::memset(bits_, 0xFF, static_cast<std::size_t>(width) * height * 4);
-  }
-  ~TMemorySurface() {
-    SelectObject(dc_, old_);
-    DeleteObject(bitmap_);
-    DeleteDC(dc_);
-  }
-  HDC Dc() const { return dc_; }
-  // As a COLORREF (0x00BBGGRR).
-  COLORREF Pixel(int x, int y) const {
-    GdiFlush();
-    const std::uint32_t bgra = bits_[y * width_ + x];
-    return RGB((bgra >> 16) & 0xFF, (bgra >> 8) & 0xFF, bgra & 0xFF);
-  }
-
-private:
-  int width_;
-  HDC dc_;
-  HBITMAP bitmap_;
-  HGDIOBJ old_;
-  std::uint32_t* bits_ = nullptr;
-};
-
 class PaintTest : public ControlsTest {
 protected:
   PaintTest() {
@@ -111,7 +75,7 @@ protected:
     image->SetBounds(60, 30, 30, 30);
   }
 
-  void PaintInto(TMemorySurface& surface) {
+  void PaintInto(TTestSurface& surface) {
     panel->Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(surface.Dc()), 0);
     panel->Perform(WM_PAINT, reinterpret_cast<WPARAM>(surface.Dc()), 0);
   }
@@ -122,7 +86,7 @@ protected:
 };
 
 TEST_F(PaintTest, PaintWithDcDrawsThePanelAndTheChildrenItPaintsAtTheirPlaces) {
-  TMemorySurface surface(120, 80);
+  TTestSurface surface(120, 80);
   PaintInto(surface);
 
   struct Expect {
@@ -142,11 +106,11 @@ TEST_F(PaintTest, PaintWithDcDrawsThePanelAndTheChildrenItPaintsAtTheirPlaces) {
       {89, 59, RGB(255, 0, 0), "image, last pixel"},
       {90, 45, RGB(0, 255, 0), "right of the image"},
   };
-  for (const Expect& e : expected) EXPECT_EQ(surface.Pixel(e.x, e.y), e.color) << e.what;
+  for (const Expect& e : expected) EXPECT_EQ(surface.ColorRef(e.x, e.y), e.color) << e.what;
 }
 
 TEST_F(PaintTest, PaintCopyPassesToTheChildrenOnlyWhileTheyPaint) {
-  TMemorySurface surface(120, 80);
+  TTestSurface surface(120, 80);
   TControlState state = panel->ControlState();
   state.Include(csPaintCopy);
   panel->SetControlState(state);
@@ -164,7 +128,7 @@ TEST_F(PaintTest, PaintCopyPassesToTheChildrenOnlyWhileTheyPaint) {
 }
 
 TEST_F(PaintTest, HiddenChildIsNotPaintedAndTheDcComesBackAsItWas) {
-  TMemorySurface surface(120, 80);
+  TTestSurface surface(120, 80);
   label->Hide();
   POINT originBefore{};
   GetWindowOrgEx(surface.Dc(), &originBefore);
@@ -172,7 +136,7 @@ TEST_F(PaintTest, HiddenChildIsNotPaintedAndTheDcComesBackAsItWas) {
   POINT originAfter{};
   GetWindowOrgEx(surface.Dc(), &originAfter);
   EXPECT_EQ(label->paints, 0);
-  EXPECT_EQ(surface.Pixel(20, 15), RGB(0, 255, 0));
+  EXPECT_EQ(surface.ColorRef(20, 15), RGB(0, 255, 0));
   EXPECT_EQ(originAfter.x, originBefore.x);
   EXPECT_EQ(originAfter.y, originBefore.y);
 }

@@ -73,5 +73,41 @@ TEST_F(Driver, WorksAProgramsControlsThroughTheirOwnMessages) {
   }
 }
 
+// SheetKeeper from its start to "Remove tab" with nothing but keys, as real input to the
+// program: the focus goes where Tab and the access keys say, and Enter and Alt+R remove pages
+// and their taskbar tabs.
+TEST_F(Driver, SheetKeeperWorksFromTheKeyboardAlone) {
+  Program program(BuildFile(L"demos/SheetKeeper/SheetKeeper.exe"));
+  ASSERT_TRUE(program.Started());
+  const auto tabs = [] {
+    std::vector<std::string> titles;
+    for (const JsonValue& tab : ButtonTitled("Form1")["tabs"].items) titles.push_back(tab["title"].text);
+    return titles;
+  };
+  using Titles = std::vector<std::string>;
+  ASSERT_TRUE(WaitUntil([&] { return tabs().size() == 4; }));
+  ASSERT_EQ(0u, Drive("window \"Form1\"\n"
+                      "focus TPageControl \"\"\n"
+                      "key Tab\n"
+                      "focus TButton \"Button6\"\n"
+                      "key Tab\n"
+                      "focus TButton \"&Remove tab\"\n"
+                      "key Shift+Tab\n"
+                      "focus TButton \"Button6\"\n"
+                      "key Tab\n"
+                      "key Enter\n"));
+  EXPECT_TRUE(WaitUntil([&] { return tabs() == Titles{"TabSheet2", "TabSheet3", "TabSheet4"}; }));
+  // The focus stays on the button; the access key works from anywhere, Ctrl+Tab from the pages.
+  ASSERT_EQ(0u, Drive("window \"Form1\"\n"
+                      "focus TButton \"&Remove tab\"\n"
+                      "key Tab\n"
+                      "focus TButton \"Tab to ri&ght\"\n"
+                      "key Alt+R\n"
+                      "focus TButton \"Tab to ri&ght\"\n"));
+  EXPECT_TRUE(WaitUntil([&] { return tabs() == Titles{"TabSheet3", "TabSheet4"}; }));
+  EXPECT_EQ(1u, Drive("window \"Form1\"\nkey Nonsense\n"));
+  EXPECT_EQ(1u, Drive("window \"Form1\"\nfocus TButton \"&Remove tab\"\n"));
+}
+
 }  // namespace
 }  // namespace emutest

@@ -4,6 +4,11 @@
 #include "Protocol.h"
 
 #include <gtest/gtest.h>
+// The property keys defined here, after the headers that only declare GUIDs.
+#include <initguid.h>
+#include <propkey.h>
+#include <propsys.h>
+#include <shellapi.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -37,11 +42,12 @@ std::wstring BuildFile(const std::wstring& relativePath) {
   return path;
 }
 
-Program::Program(const std::wstring& path) {
+Program::Program(const std::wstring& path, const std::wstring& arguments) {
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
   std::wstring commandLine = L"\"" + path + L"\"";
+  if (!arguments.empty()) commandLine += L" " + arguments;
   if (CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
     CloseHandle(process.hThread);
     process_.reset(process.hProcess);
@@ -157,9 +163,28 @@ TestWindow::TestWindow(const std::wstring& title, Kind kind) {
   }();
   const bool proxy = kind == Kind::Proxy;
   window_.reset(CreateWindowExW(proxy ? WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE : 0, MAKEINTATOM(windowClass),
-                                title.c_str(), proxy ? WS_POPUP | WS_CAPTION : WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                proxy ? -32000 : 40, proxy ? -32000 : 40, proxy ? 10 : 300, proxy ? 10 : 200, nullptr,
-                                nullptr, GetModuleHandleW(nullptr), this));
+                                title.c_str(), proxy ? WS_POPUP | WS_CAPTION : WS_OVERLAPPEDWINDOW, proxy ? -32000 : 40,
+                                proxy ? -32000 : 40, proxy ? 10 : 300, proxy ? 10 : 200, nullptr, nullptr,
+                                GetModuleHandleW(nullptr), this));
+  if (proxy) return;
+  // Windows of one program share a button; each test window has an application id of its own,
+  // and so a button of its own, before it is shown.
+  static int windows = 0;
+  SetWindowAppId(Handle(), L"KplEmulatorTest.Window" + std::to_wstring(++windows));
+  ShowWindow(Handle(), SW_SHOW);
+}
+
+void SetWindowAppId(HWND window, const std::wstring& id) {
+  IPropertyStore* store = nullptr;
+  ASSERT_EQ(S_OK, SHGetPropertyStoreForWindow(window, IID_IPropertyStore, reinterpret_cast<void**>(&store)));
+  const std::unique_ptr<IPropertyStore, emu::TComRelease> owned(store);
+  PROPVARIANT value;
+  PropVariantInit(&value);
+  if (!id.empty()) {
+    value.vt = VT_LPWSTR;
+    value.pwszVal = const_cast<wchar_t*>(id.c_str());
+  }
+  EXPECT_EQ(S_OK, store->SetValue(PKEY_AppUserModel_ID, value));
 }
 
 std::vector<ReceivedMessage> TestWindow::Received(UINT message) const {

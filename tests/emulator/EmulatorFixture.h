@@ -25,10 +25,10 @@ namespace emutest {
 std::wstring EmulatorFile(const std::wstring& name);
 std::wstring BuildFile(const std::wstring& relativePath);
 
-// A program started in the emulator's prefix, ended with the test.
+// A program started in the emulator's prefix, with a command line's arguments, ended with the test.
 class Program {
 public:
-  explicit Program(const std::wstring& path);
+  explicit Program(const std::wstring& path, const std::wstring& arguments = {});
   ~Program();
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
@@ -105,6 +105,10 @@ private:
   std::vector<ReceivedMessage> received_;
   emu::TWindowHandle window_;
 };
+
+// Sets the window's own application id through its property store (the prefix's shell32 is the
+// emulator's); an empty id clears it.
+void SetWindowAppId(HWND window, const std::wstring& id);
 
 // The prefix's dwmapi.dll (the emulator's) and its four forwarded calls.
 struct Dwm {

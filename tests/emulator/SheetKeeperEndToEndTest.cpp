@@ -193,18 +193,18 @@ TEST_F(SheetKeeperEndToEnd, EachThumbnailIsAPictureOfItsOwnPage) {
 }
 
 TEST_F(SheetKeeperEndToEnd, TabToRightAndLeftMovePageAndTabTogetherAndStopAtTheEnds) {
-  Click(L"Tab to left");  // the first page
+  Click(L"Tab to &left");  // the first page
   EXPECT_EQ(TabTitles(), (Titles{"TabSheet1", "TabSheet2", "TabSheet3", "TabSheet4"}));
-  Click(L"Tab to right");
+  Click(L"Tab to ri&ght");
   EXPECT_EQ(TabTitles(), (Titles{"TabSheet2", "TabSheet1", "TabSheet3", "TabSheet4"}));
   EXPECT_EQ(PageCaptions(), TabTitles());
   EXPECT_EQ(ActivePage(), 1);
-  Click(L"Tab to right");
-  Click(L"Tab to right");
-  Click(L"Tab to right");  // already the last page
+  Click(L"Tab to ri&ght");
+  Click(L"Tab to ri&ght");
+  Click(L"Tab to ri&ght");  // already the last page
   EXPECT_EQ(TabTitles(), (Titles{"TabSheet2", "TabSheet3", "TabSheet4", "TabSheet1"}));
   EXPECT_EQ(PageCaptions(), TabTitles());
-  Click(L"Tab to left");
+  Click(L"Tab to &left");
   EXPECT_EQ(TabTitles(), (Titles{"TabSheet2", "TabSheet3", "TabSheet1", "TabSheet4"}));
   EXPECT_EQ(PageCaptions(), TabTitles());
   EXPECT_EQ(ActivePage(), 2);
@@ -219,17 +219,17 @@ TEST_F(SheetKeeperEndToEnd, ClosingATabThatIsNotActiveRemovesItsPageAndRemoveEnd
   EXPECT_EQ(PageCaptions(), TabTitles());
   EXPECT_EQ(ActivePage(), 0);
 
-  Click(L"Remove tab");
+  Click(L"&Remove tab");
   EXPECT_EQ(TabTitles(), (Titles{"TabSheet2", "TabSheet4"}));
   EXPECT_EQ(PageCaptions(), TabTitles());
-  Click(L"Remove tab");
-  Click(L"Remove tab");
+  Click(L"&Remove tab");
+  Click(L"&Remove tab");
   EXPECT_TRUE(TabTitles().empty());
   EXPECT_TRUE(PageCaptions().empty());
   // With no page left, the commands change nothing and the program runs on.
-  Click(L"Remove tab");
-  Click(L"Tab to right");
-  Click(L"Tab to left");
+  Click(L"&Remove tab");
+  Click(L"Tab to ri&ght");
+  Click(L"Tab to &left");
   EXPECT_TRUE(IsWindow(form));
   EXPECT_FALSE(FormButton().IsNull());
 }
@@ -251,12 +251,12 @@ TEST_F(SheetKeeperEndToEnd, TheTaskbarMinimisesAndRestoresTheFormAndAnActivatedT
 }
 
 TEST_F(SheetKeeperEndToEnd, OverlayTogglesOnTheFormsButtonAndTheTimerRunsTheProgressBar) {
-  Click(L"OverlayIcon");
+  Click(L"&OverlayIcon");
   EXPECT_FALSE(FormButton()["overlay"].IsNull());
   const std::vector<JsonValue> overlays = log.Calls("SetOverlayIcon");
   ASSERT_FALSE(overlays.empty());
   EXPECT_EQ(overlays.back()["window"].number, Handle(form));
-  Click(L"OverlayIcon");
+  Click(L"&OverlayIcon");
   EXPECT_TRUE(FormButton()["overlay"].IsNull());
 
   HWND bar = FindDescendant(form, L"TProgressBar");

@@ -77,12 +77,35 @@ class TFailingForm : public TForm {
   VCL_CLASS(TFailingForm, TForm)
 public:
   explicit TFailingForm(TComponent* owner) : TForm(owner) {
-    SetOnCreate([](TObject*) { throw Exception(L"no"); });
+    SetOnCreate([](TObject*) { throw Exception(L"no create"); });
+    SetOnShow([](TObject*) { throw Exception(L"no show"); });
+    SetOnActivate([](TObject*) { throw std::runtime_error("no activate"); });
   }
 };
 
-TEST_F(ApplicationTest, FormWhoseOnCreateFailsIsFreedAndTheErrorReachesTheCaller) {
-  EXPECT_THROW(Application->CreateForm<TFailingForm>(), Exception);
+// As users of such a framework expect: the error is reported and the form works all the same.
+TEST_F(ApplicationTest, ErrorsFromOnCreateOnShowAndOnActivateGoToTheHandlerAndTheFormIsShown) {
+  auto* form = Application->CreateForm<TFailingForm>();
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(errors, std::vector<std::wstring>{L"no create"});
+  EXPECT_EQ(Application->MainForm(), form);
+
+  form->Show();
+  EXPECT_TRUE(IsWindowVisible(form->Handle()));
+  EXPECT_EQ(GetActiveWindow(), form->Handle());
+  EXPECT_EQ(errors, (std::vector<std::wstring>{L"no create", L"no show", L"no activate"}));
+}
+
+class TShortLivedForm : public TForm {
+  VCL_CLASS(TShortLivedForm, TForm)
+public:
+  explicit TShortLivedForm(TComponent* owner) : TForm(owner) {
+    SetOnCreate([this](TObject*) { Free(this); });
+  }
+};
+
+TEST_F(ApplicationTest, OnCreateMayFreeItsForm) {
+  EXPECT_EQ(Application->CreateForm<TShortLivedForm>(), nullptr);
   EXPECT_EQ(Application->ComponentCount(), 0);
   EXPECT_EQ(Application->MainForm(), nullptr);
 }

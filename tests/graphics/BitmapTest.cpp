@@ -175,9 +175,9 @@ TEST(Bitmap, DrawAndStretchDrawOnACanvas) {
   bitmap.Canvas()->SetPixels(1, 0, clLime);
   bitmap.Canvas()->SetPixels(0, 1, clBlue);
   bitmap.Canvas()->SetPixels(1, 1, clYellow);
-  TSurface surface(20, 20);
+  TTestSurface surface(20, 20);
   TCanvas canvas;
-  canvas.SetHandle(surface.DC());
+  canvas.SetHandle(surface.Dc());
   canvas.Draw(1, 1, &bitmap);
   canvas.StretchDraw(RECT{10, 10, 14, 14}, &bitmap);
 

@@ -2,7 +2,7 @@
 #include "graphics/Canvas.h"
 #include "graphics/Font.h"
 #include "graphics/Pen.h"
-#include "Surface.h"
+#include "TestSurface.h"
 
 #include <gtest/gtest.h>
 
@@ -138,17 +138,17 @@ TEST(PenAndBrush, HandlesFollowTheAttributes) {
 }
 
 TEST(Font, ChangingAFontWhileACanvasHasItSelectedIsSafe) {
-  TSurface surface(10, 10);
+  TTestSurface surface(10, 10);
   TCanvas canvas;
-  canvas.SetHandle(surface.DC());
+  canvas.SetHandle(surface.Dc());
   canvas.Font()->SetHeight(-12);
   canvas.TextWidth(L"x");
-  HGDIOBJ selected = ::GetCurrentObject(surface.DC(), OBJ_FONT);
+  HGDIOBJ selected = ::GetCurrentObject(surface.Dc(), OBJ_FONT);
   canvas.Font()->SetHeight(-30);
   // The old font is still selected, so it must still be alive.
   EXPECT_EQ(FontInfo(static_cast<HFONT>(selected)).lfHeight, -12);
   canvas.TextWidth(L"x");
-  EXPECT_EQ(FontInfo(static_cast<HFONT>(::GetCurrentObject(surface.DC(), OBJ_FONT))).lfHeight, -30);
+  EXPECT_EQ(FontInfo(static_cast<HFONT>(::GetCurrentObject(surface.Dc(), OBJ_FONT))).lfHeight, -30);
 }
 
 }  // namespace

@@ -59,9 +59,9 @@ TEST(Icon, EmptyIconSavesNothingAndDrawsNothing) {
   TIcon icon;
   EXPECT_TRUE(icon.Empty());
   EXPECT_TRUE(Saved(icon).empty());
-  TSurface surface(4, 4);
+  TTestSurface surface(4, 4);
   TCanvas canvas;
-  canvas.SetHandle(surface.DC());
+  canvas.SetHandle(surface.Dc());
   canvas.Draw(0, 0, &icon);
   EXPECT_EQ(surface.CountOther(RECT{0, 0, 4, 4}, 0xFFFFFF), 0);
 }
@@ -221,9 +221,9 @@ TEST(Icon, LoadsFromResources) {
 TEST(Icon, DrawAndStretchDrawOnACanvas) {
   TIcon icon;
   icon.SetHandle(MakeQuadrantIcon(16).Detach());
-  TSurface surface(60, 40);
+  TTestSurface surface(60, 40);
   TCanvas canvas;
-  canvas.SetHandle(surface.DC());
+  canvas.SetHandle(surface.Dc());
   canvas.Draw(2, 3, &icon);
   canvas.StretchDraw(RECT{20, 0, 52, 32}, &icon);
 

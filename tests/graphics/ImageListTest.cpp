@@ -41,9 +41,9 @@ TEST(ImageList, AddCountDeleteAndDraw) {
 
   images.Delete(1);
   EXPECT_EQ(images.Count(), 3);
-  TSurface surface(40, 16);
+  TTestSurface surface(40, 16);
   TCanvas canvas;
-  canvas.SetHandle(surface.DC());
+  canvas.SetHandle(surface.Dc());
   images.Draw(&canvas, 0, 0, 1);   // blue, now second
   images.Draw(&canvas, 20, 0, 2);  // the icon
   EXPECT_EQ(surface.Rgb(8, 8), 0x0000FFu);

@@ -56,7 +56,7 @@ TEST(Leaks, ExhaustedHandleTableMakesTheGraphicsClassesRaise) {
 }
 
 struct TCycle {
-  TSurface surface{32, 32};
+  TTestSurface surface{32, 32};
   TIcon sourceIcon;
   TMemoryStream iconFile;
   TImageList images{nullptr};
@@ -69,7 +69,7 @@ struct TCycle {
 
   void Run(int cycle) {
     TCanvas canvas;
-    canvas.SetHandle(surface.DC());
+    canvas.SetHandle(surface.Dc());
     canvas.Font()->SetHeight(-10 - cycle % 7);
     canvas.Pen()->SetColor(static_cast<TColor>(cycle & 0xFFFFFF));
     canvas.Brush()->SetColor(static_cast<TColor>((cycle * 3) & 0xFFFFFF));

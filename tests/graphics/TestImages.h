@@ -1,7 +1,7 @@
 #pragma once
 // Images made in code for the tests: icons with a known pattern, and raw file bytes.
 
-#include "Surface.h"
+#include "TestSurface.h"
 #include "core/Stream.h"
 #include "graphics/GdiHandles.h"
 
@@ -42,8 +42,8 @@ inline vcl::TOwnedIcon MakeQuadrantIcon(int size) {
 
 // The icon drawn at its own size over a grey background.
 inline std::vector<std::uint32_t> Rendered(HICON icon, int size) {
-  TSurface surface(size, size, 0x00808080);
-  ::DrawIconEx(surface.DC(), 0, 0, icon, size, size, 0, nullptr, DI_NORMAL);
+  TTestSurface surface(size, size, 0x00808080);
+  ::DrawIconEx(surface.Dc(), 0, 0, icon, size, size, 0, nullptr, DI_NORMAL);
   std::vector<std::uint32_t> pixels;
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x) pixels.push_back(surface.Rgb(x, y));

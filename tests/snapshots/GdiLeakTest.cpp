@@ -134,7 +134,7 @@ TEST(KeptSurfaces, GoWhenTheUnitStops) {
   button->SetBounds(10, 10, 60, 24);
   button->SetParent(panel);
   {
-    MemorySurface surface(120, 80);
+    TTestSurface surface(120, 80);
     kpl::PaintControlTree(panel, surface.Dc(), 0, 0);  // whatever the controls make once
   }
   GdiTableFiller filler;

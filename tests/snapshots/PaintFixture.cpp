@@ -4,40 +4,6 @@
 
 namespace snaptest {
 
-MemorySurface::MemorySurface(int width, int height) : width_(width), height_(height) {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  dc_ = CreateCompatibleDC(nullptr);
-  bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_), nullptr, 0);
-  previous_ = SelectObject(dc_, bitmap_);
-  Fill(0x00FFFFFF);
-}
-
-MemorySurface::~MemorySurface() {
-  SelectObject(dc_, previous_);
-  DeleteObject(bitmap_);
-  DeleteDC(dc_);
-}
-
-std::uint32_t MemorySurface::Rgb(int x, int y) const {
-  GdiFlush();
-  return bits_[y * width_ + x] & 0x00FFFFFFu;
-}
-
-std::uint8_t MemorySurface::Alpha(int x, int y) const {
-  GdiFlush();
-  return static_cast<std::uint8_t>(bits_[y * width_ + x] >> 24);
-}
-
-void MemorySurface::Fill(std::uint32_t pixel) {
-  GdiFlush();
-  for (int i = 0; i < width_ * height_; ++i) bits_[i] = pixel;
-}
-
 DibPixels ReadDib(HBITMAP bitmap) {
   DibPixels result;
   DIBSECTION dib{};

@@ -5,6 +5,7 @@
 // shell, so a test sees whether PrintWindow was called.
 
 #include "FakeShell.h"
+#include "TestSurface.h"
 
 #include "snapshots/kplControlsExt.h"
 
@@ -128,9 +129,7 @@ protected:
 };
 
 // A framework colour as a pixel of a 32-bit DIB reads without its alpha byte: 0x00RRGGBB.
-constexpr std::uint32_t PixelOf(vcl::TColor color) {
-  return ((color & 0xFFu) << 16) | (color & 0xFF00u) | ((color >> 16) & 0xFFu);
-}
+constexpr std::uint32_t PixelOf(vcl::TColor color) { return vcl::DibPixelOf(color); }
 
 // A 32-bit DIB section's pixels as they lie in its memory, the first row in memory first.
 // (GetObject reports a top-down DIB's height without its sign, so the memory order is taken as
@@ -143,28 +142,6 @@ struct DibPixels {
   bool AllAlphaZero() const;
 };
 DibPixels ReadDib(HBITMAP bitmap);
-
-// A 32-bit top-down DIB selected into a memory DC, for painting into directly.
-class MemorySurface {
-public:
-  MemorySurface(int width, int height);
-  ~MemorySurface();
-  MemorySurface(const MemorySurface&) = delete;
-  MemorySurface& operator=(const MemorySurface&) = delete;
-
-  HDC Dc() const noexcept { return dc_; }
-  std::uint32_t Rgb(int x, int y) const;
-  std::uint8_t Alpha(int x, int y) const;
-  void Fill(std::uint32_t pixel);
-
-private:
-  int width_;
-  int height_;
-  HDC dc_;
-  HBITMAP bitmap_;
-  HGDIOBJ previous_;
-  std::uint32_t* bits_ = nullptr;
-};
 
 class PaintTest : public testing::Test {
 protected:

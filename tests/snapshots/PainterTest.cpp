@@ -92,7 +92,7 @@ TEST_F(PaintTest, EachKindOfControlGetsTheMessagesOfItsStrategy) {
       {"in two lists, the earlier row wins",
        [&] { return Place<TToolPanel>(form, 0, 0, 60, 40, clLime, 0, WS_EX_CLIENTEDGE); }, {kErase, kPrintWhole}, 0},
   };
-  MemorySurface surface(100, 100);
+  TTestSurface surface(100, 100);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TWinControl* control = c.make();
@@ -120,7 +120,7 @@ TEST_F(PaintTest, EachKindOfControlGetsTheMessagesOfItsStrategy) {
 TEST_F(PaintTest, RichEditGetsItsClientAreaLessFourPixelsInTwips) {
   auto* edit = Place<TRichEdit>(form, 0, 0, 200, 100, clWhite);
   ASSERT_EQ(edit->ClientWidth(), 200);
-  MemorySurface surface(300, 200);
+  TTestSurface surface(300, 200);
   ASSERT_EQ(GetDeviceCaps(surface.Dc(), LOGPIXELSX), 96);
   ASSERT_EQ(GetDeviceCaps(surface.Dc(), LOGPIXELSY), 96);
   kpl::PaintControlTree(edit, surface.Dc(), 0, 0);
@@ -213,7 +213,7 @@ TEST_F(PaintTest, ChildrenSitInsideTheFrameAndTheClientOffset) {
       SCOPED_TRACE(c.what);
       TWinControl* container = c.make();
       Place<TPlainControl>(container, 10, 6, 20, 12, clRed);
-      MemorySurface surface(200, 150);
+      TTestSurface surface(200, 150);
       kpl::PaintControlTree(container, surface.Dc(), 30, 20);
 
       const int x = 30 + c.inset + 10;
@@ -251,7 +251,7 @@ TEST_F(PaintTest, EachControlIsClippedToItsOwnRectangleAndItsParentsFrame) {
     auto* container = Place<TCustomPanel>(form, 0, 0, 120, 80, clYellow, 0, WS_EX_CLIENTEDGE);
     Place<TSpillingBox>(container, 20, 10, 30, 20, clBlue);
     Place<TSpillingBox>(container, 100, 60, 30, 20, clBlue);  // reaches past the container
-    MemorySurface surface(200, 150);
+    TTestSurface surface(200, 150);
     kpl::PaintControlTree(container, surface.Dc(), 30, 20);
 
     const int x = 30 + 4 + 20;
@@ -271,7 +271,7 @@ TEST_F(PaintTest, EachControlIsClippedToItsOwnRectangleAndItsParentsFrame) {
 
 TEST_F(PaintTest, GroupBoxIsPaintedByItsPaintWindow) {
   auto* box = Place<TCustomGroupBox>(form, 0, 0, 40, 30, clYellow, 0, WS_EX_CLIENTEDGE);
-  MemorySurface surface(60, 50);
+  TTestSurface surface(60, 50);
   kpl::PaintControlTree(box, surface.Dc(), 0, 0);
   EXPECT_EQ(surface.Rgb(0, 0), PixelOf(clYellow)) << "no frame";
   EXPECT_EQ(surface.Rgb(2, 2), PixelOf(clBlue));
@@ -288,7 +288,7 @@ TEST_F(PaintTest, HiddenChildrenAreSkippedWithTheirSubtreeAndLaterSiblingsCoverE
   auto* second = Place<TPlainControl>(container, 75, 25, 30, 30, clAqua);
   container->HandleNeeded();
   log.clear();
-  MemorySurface surface(150, 100);
+  TTestSurface surface(150, 100);
   kpl::PaintControlTree(container, surface.Dc(), 0, 0);
 
   EXPECT_TRUE(MessagesOf(hidden).empty());
@@ -307,7 +307,7 @@ TEST_F(PaintTest, RootIsPaintedEvenWhenHidden) {
   auto* root = Place<TPlainControl>(form, 0, 0, 30, 20, clRed);
   auto* child = Place<TPlainControl>(root, 5, 5, 10, 10, clBlue);
   root->SetVisible(false);
-  MemorySurface surface(40, 30);
+  TTestSurface surface(40, 30);
   kpl::PaintControlTree(root, surface.Dc(), 0, 0);
   EXPECT_EQ(surface.Rgb(1, 1), PixelOf(clRed));
   EXPECT_EQ(surface.Rgb(6, 6), PixelOf(clBlue));
@@ -340,7 +340,7 @@ TEST_F(DcStateTest, DcAndControlStatesAreAsBeforeAfterTheWalk) {
   auto* container = Place<TCustomPanel>(form, 0, 0, 120, 80, clYellow, 0, WS_EX_CLIENTEDGE);
   auto* child = Place<TPlainControl>(container, 10, 10, 40, 30, clRed, WS_BORDER);
   auto* grandchild = Place<TRichEdit>(child, 2, 2, 20, 20, clBlue, 0, WS_EX_CLIENTEDGE);
-  MemorySurface surface(160, 100);
+  TTestSurface surface(160, 100);
   Prepare(surface.Dc());
   kpl::PaintControlTree(container, surface.Dc(), 3, 3);
   ExpectUnchanged(surface.Dc());
@@ -359,7 +359,7 @@ TEST_F(DcStateTest, APaintThatThrowsLeavesDcAndControlStatesRestored) {
     auto* container = Place<TCustomPanel>(form, 0, 0, 120, 80, clYellow, 0, WS_EX_CLIENTEDGE);
     auto* failing = Place<TCustomPanel>(container, 10, 10, 40, 30, clRed, WS_BORDER);
     failing->throwOnPaintWindow = true;
-    MemorySurface surface(160, 100);
+    TTestSurface surface(160, 100);
     Prepare(surface.Dc());
     EXPECT_THROW(kpl::PaintControlTree(container, surface.Dc(), 3, 3), std::runtime_error);
     ExpectUnchanged(surface.Dc());

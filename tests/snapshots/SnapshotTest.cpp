@@ -23,18 +23,12 @@ protected:
   void Paint() override {
     const int width = ClientWidth();
     const int height = ClientHeight();
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof info.bmiHeader, width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    TOwnedBitmap picture(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    TOwnedMemoryDC pictureDc(CreateCompatibleDC(nullptr));
-    auto* pixels = static_cast<std::uint32_t*>(bits);
+    const TDibSurface picture(width, height);
+    std::uint32_t* pixels = picture.Pixels();
     for (int y = 0; y < height; ++y)
       for (int x = 0; x < width; ++x)
         pixels[y * width + x] = 0xFF000000u | kQuarterColours[y < height / 2 ? 0 : 1][x < width / 2 ? 0 : 1];
-    HGDIOBJ previous = SelectObject(pictureDc.Get(), picture.Get());
-    BitBlt(Canvas()->Handle(), 0, 0, width, height, pictureDc.Get(), 0, 0, SRCCOPY);
-    SelectObject(pictureDc.Get(), previous);
+    BitBlt(Canvas()->Handle(), 0, 0, width, height, picture.Dc(), 0, 0, SRCCOPY);
   }
 };
 
@@ -78,9 +72,9 @@ TEST_F(PaintTest, SnapshotIsTheClientAreaAsATopDown32BitDibWithAlphaCleared) {
   ASSERT_EQ(box->ClientWidth(), 61);
   ASSERT_EQ(box->ClientHeight(), 37);
   {
-    MemorySurface surface(65, 41);
+    TTestSurface surface(65, 41);
     kpl::PaintControlTree(box, surface.Dc(), 0, 0);
-    ASSERT_EQ(surface.Alpha(1, 1), 0xFF) << "the painting itself writes alpha";
+    ASSERT_EQ(surface.Pixel(1, 1) >> 24, 0xFF) << "the painting itself writes alpha";
   }
 
   TOwnedBitmap snapshot(kpl::CreateSnapshot(box, false));

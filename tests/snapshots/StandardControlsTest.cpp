@@ -132,8 +132,8 @@ TEST_F(PaintTest, EveryStandardControlPaintsTheSameAtAMovedOrigin) {
     TWinControl* control = c.make();
     const int width = control->Width();
     const int height = control->Height();
-    MemorySurface atOrigin(width, height);
-    MemorySurface moved(width + kMovedX, height + kMovedY);
+    TTestSurface atOrigin(width, height);
+    TTestSurface moved(width + kMovedX, height + kMovedY);
     atOrigin.Fill(kUnpainted);
     moved.Fill(kUnpainted);
     kpl::PaintControlTree(control, atOrigin.Dc(), 0, 0);
@@ -179,7 +179,7 @@ TEST_F(PaintTest, ButtonsCheckBoxesAndRadioButtonsOnAPanelShowInItsSnapshot) {
     // The control painted alone at (0, 0) onto the panel's colour: what it looks like.
     const int width = control->Width();
     const int height = control->Height();
-    MemorySurface alone(width, height);
+    TTestSurface alone(width, height);
     alone.Fill(PixelOf(clLime));
     kpl::PaintControlTree(control, alone.Dc(), 0, 0);
     std::set<std::uint32_t> colours;

@@ -13,7 +13,7 @@ using namespace vcl;
 
 namespace {
 
-void PaintThroughMessages(TWinControl& control, const MemorySurface& surface) {
+void PaintThroughMessages(TWinControl& control, const TTestSurface& surface) {
   control.Perform(WM_ERASEBKGND, surface.DcParam(), 0);
   control.Perform(WM_PAINT, surface.DcParam(), 0);
 }
@@ -24,8 +24,8 @@ struct PixelCase {
   const char* where;
 };
 
-void ExpectPixels(const MemorySurface& surface, std::initializer_list<PixelCase> cases) {
-  for (const PixelCase& c : cases) EXPECT_EQ(surface.Pixel(c.x, c.y), Rgb(c.color)) << c.where;
+void ExpectPixels(const TTestSurface& surface, std::initializer_list<PixelCase> cases) {
+  for (const PixelCase& c : cases) EXPECT_EQ(surface.ColorRef(c.x, c.y), Rgb(c.color)) << c.where;
 }
 
 }  // namespace
@@ -58,7 +58,7 @@ TEST_F(PanelPaintTest, BevelsAreDrawnInTheirCutsAroundTheColouredFace) {
     SCOPED_TRACE(testing::Message() << "outer " << static_cast<int>(c.outer) << ", inner " << static_cast<int>(c.inner));
     panel->SetBevelOuter(c.outer);
     panel->SetBevelInner(c.inner);
-    MemorySurface surface(100, 60);
+    TTestSurface surface(100, 60, kUnpainted);
     PaintThroughMessages(*panel, surface);
     ExpectPixels(surface, {{0, 0, c.outerTopLeft, "outer bevel, top left"},
                            {99, 59, c.outerBottomRight, "outer bevel, bottom right"},
@@ -81,11 +81,11 @@ TEST_F(PanelPaintTest, TheCaptionIsCentredAndTheChildrenThePanelDrawsAppearAtThe
   circle->SetBounds(70, 10, 30, 20);  // wider than high: the circle takes the height
   circle->Brush()->SetColor(clYellow);
 
-  MemorySurface surface(100, 60);
+  TTestSurface surface(100, 60, kUnpainted);
   PaintThroughMessages(*panel, surface);
 
-  EXPECT_GT(surface.CountOther({35, 20, 65, 40}, Rgb(clAqua)), 0) << "caption ink in the middle";
-  EXPECT_EQ(surface.CountOther({2, 2, 30, 20}, Rgb(clAqua)), 100) << "only the label's 10 x 10 pixels";
+  EXPECT_GT(surface.CountOther({35, 20, 65, 40}, vcl::DibPixelOf(Rgb(clAqua))), 0) << "caption ink in the middle";
+  EXPECT_EQ(surface.CountOther({2, 2, 30, 20}, vcl::DibPixelOf(Rgb(clAqua))), 100) << "only the label's 10 x 10 pixels";
   ExpectPixels(surface, {{4, 4, clRed, "label"},
                          {13, 13, clRed, "label, last pixel"},
                          {85, 20, clYellow, "circle centre"},
@@ -102,11 +102,11 @@ TEST_F(PanelPaintTest, ATransparentLabelLeavesThePanelFaceAroundItsText) {
   label->SetTop(4);
   ASSERT_GT(label->Width(), 0) << "autosized to the text";
 
-  MemorySurface surface(100, 60);
+  TTestSurface surface(100, 60, kUnpainted);
   PaintThroughMessages(*panel, surface);
   const RECT area{4, 4, 4 + label->Width(), 4 + label->Height()};
-  EXPECT_GT(surface.CountOther(area, Rgb(clAqua)), 0) << "text ink";
-  EXPECT_EQ(surface.CountOther(area, Rgb(clRed)), (area.right - area.left) * (area.bottom - area.top))
+  EXPECT_GT(surface.CountOther(area, vcl::DibPixelOf(Rgb(clAqua))), 0) << "text ink";
+  EXPECT_EQ(surface.CountOther(area, vcl::DibPixelOf(Rgb(clRed))), (area.right - area.left) * (area.bottom - area.top))
       << "no label colour";
 }
 
@@ -125,7 +125,7 @@ protected:
 
 TEST_F(GroupBoxPaintTest, PaintWindowDrawsTheEtchedFrameAndTheCaptionSetIntoIt) {
   box->SetCaption(L"Group");
-  MemorySurface surface(120, 80, RGB(255, 255, 255));
+  TTestSurface surface(120, 80);
   box->PaintWindow(surface.Dc());
 
   const int middle = 50;
@@ -137,22 +137,22 @@ TEST_F(GroupBoxPaintTest, PaintWindowDrawsTheEtchedFrameAndTheCaptionSetIntoIt) 
   // The caption, at the frame's top edge from x = 8, interrupts it.
   const int captionHeight = [&] {
     for (int y = 0; y < 40; ++y)
-      if (surface.Pixel(100, y) == Rgb(clBtnShadow)) return y * 2;
+      if (surface.ColorRef(100, y) == Rgb(clBtnShadow)) return y * 2;
     return 0;
   }();
   ASSERT_GT(captionHeight, 0) << "the top edge right of the caption";
-  EXPECT_GT(surface.CountOther({8, 0, 40, captionHeight}, Rgb(clWhite)), 0) << "caption ink";
-  EXPECT_EQ(surface.Pixel(7, captionHeight / 2), Rgb(clWhite)) << "the gap before the caption";
+  EXPECT_GT(surface.CountOther({8, 0, 40, captionHeight}, vcl::DibPixelOf(Rgb(clWhite))), 0) << "caption ink";
+  EXPECT_EQ(surface.ColorRef(7, captionHeight / 2), Rgb(clWhite)) << "the gap before the caption";
 }
 
 TEST_F(GroupBoxPaintTest, WithoutACaptionTheTopEdgeRunsThrough) {
-  MemorySurface surface(120, 80, RGB(255, 255, 255));
+  TTestSurface surface(120, 80);
   box->PaintWindow(surface.Dc());
   int top = -1;
   for (int y = 0; y < 40 && top < 0; ++y)
-    if (surface.Pixel(100, y) == Rgb(clBtnShadow)) top = y;
+    if (surface.ColorRef(100, y) == Rgb(clBtnShadow)) top = y;
   ASSERT_GE(top, 0);
-  for (int x = 2; x < 110; x += 9) EXPECT_EQ(surface.Pixel(x, top), Rgb(clBtnShadow)) << "x = " << x;
+  for (int x = 2; x < 110; x += 9) EXPECT_EQ(surface.ColorRef(x, top), Rgb(clBtnShadow)) << "x = " << x;
 }
 
 class GridPaintTest : public StdControlsTest {
@@ -170,7 +170,7 @@ protected:
 
 TEST_F(GridPaintTest, WmPaintWithADcDrawsCellsAndGridLines) {
   // Columns of 64 and rows of 24 pixels, each followed by a one-pixel line.
-  MemorySurface surface(340, 140);
+  TTestSurface surface(340, 140, kUnpainted);
   PaintThroughMessages(*grid, surface);
   ExpectPixels(surface, {{30, 10, clBtnFace, "fixed cell"},
                          {100, 40, clYellow, "normal cell"},
@@ -187,7 +187,7 @@ TEST_F(GridPaintTest, SizesAndCountsShapeTheGrid) {
   grid->SetDefaultRowHeight(20);
   grid->SetColCount(3);
   grid->SetFixedCols(0);
-  MemorySurface surface(340, 140);
+  TTestSurface surface(340, 140, kUnpainted);
   PaintThroughMessages(*grid, surface);
   ExpectPixels(surface, {{40, 30, clSilver, "line after the first (not fixed) column"},
                          {20, 30, clYellow, "first column holds a normal cell"},
@@ -198,11 +198,11 @@ TEST_F(GridPaintTest, SizesAndCountsShapeTheGrid) {
 
 TEST_F(GridPaintTest, CellTextIsDrawnInsideItsCellOnly) {
   grid->SetCells(1, 1, L"WWW");
-  MemorySurface surface(340, 140);
+  TTestSurface surface(340, 140, kUnpainted);
   PaintThroughMessages(*grid, surface);
   const RECT cell = grid->CellRect(1, 1);
-  EXPECT_GT(surface.CountOther(cell, Rgb(clYellow)), 0) << "text ink";
-  EXPECT_EQ(surface.CountOther(grid->CellRect(2, 1), Rgb(clYellow)), 0) << "the next cell stays empty";
+  EXPECT_GT(surface.CountOther(cell, vcl::DibPixelOf(Rgb(clYellow))), 0) << "text ink";
+  EXPECT_EQ(surface.CountOther(grid->CellRect(2, 1), vcl::DibPixelOf(Rgb(clYellow))), 0) << "the next cell stays empty";
   EXPECT_EQ(grid->Cells(1, 1), L"WWW");
   EXPECT_EQ(grid->Cells(2, 2), L"");
   EXPECT_THROW(grid->Cells(5, 0), EListError);

@@ -267,3 +267,28 @@ TEST_F(Form1Handlers, TimerRunsTheProgressBarAndRefreshesEveryThumbnail) {
 
 }  // namespace
 }  // namespace kpltest
+
+namespace kpltest {
+namespace {
+
+// Where the shell refuses tab thumbnails (plain Wine refuses SetTabOrder), FormCreate fails:
+// the error is shown once, and the form opens and works as a page-control window.
+TEST_F(Form1Test, WhereTheShellRefusesTabsTheErrorIsShownOnceAndTheFormWorks) {
+  shell.taskbar.SetResult("SetTabOrder", E_NOTIMPL);
+  std::vector<std::wstring> errors;
+  vcl::Application->SetOnException([&](vcl::TObject*, const vcl::Exception& error) { errors.push_back(error.Message()); });
+  ASSERT_NE(CreateForm1(), nullptr);
+  form->Show();
+  vcl::Application->ProcessMessages();
+  EXPECT_EQ(errors.size(), 1u);
+  EXPECT_TRUE(IsWindowVisible(form->Handle()));
+
+  const int pages = Pages()->PageCount();
+  Pages()->SelectNextPage(true);
+  Click(L"Button1");  // Remove tab
+  EXPECT_EQ(Pages()->PageCount(), pages - 1);
+  EXPECT_EQ(errors.size(), 1u);
+}
+
+}  // namespace
+}  // namespace kpltest

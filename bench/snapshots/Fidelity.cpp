@@ -1,0 +1,59 @@
+#include "Fidelity.h"
+
+#include "snapshots/kplSnapshots.h"
+
+#include "core/DcGuards.h"
+#include "graphics/DibSurface.h"
+#include "graphics/GdiHandles.h"
+
+#include <cstdlib>
+
+namespace bench {
+
+namespace {
+
+bool Same(std::uint32_t a, std::uint32_t b) {
+  for (int shift = 0; shift < 24; shift += 8)
+    if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > kChannelTolerance)
+      return false;
+  return true;
+}
+
+void CopyFrom(const vcl::TDibSurface& target, HDC source, int x, int y) {
+  BitBlt(target.Dc(), 0, 0, target.Width(), target.Height(), source, x, y, SRCCOPY);
+}
+
+}  // namespace
+
+TFidelity MeasureFidelity(vcl::TWinControl* container, const RECT& area) {
+  HWND window = container->Handle();
+  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  GdiFlush();
+
+  const RECT client = container->ClientRect();
+  vcl::TDibSurface screenImage(client.right, client.bottom);
+  vcl::TDibSurface snapshotImage(client.right, client.bottom);
+  {
+    const vcl::TScreenDC screen;
+    const POINT origin = container->ClientToScreen({0, 0});
+    CopyFrom(screenImage, screen.Get(), origin.x, origin.y);
+  }
+  {
+    const vcl::TOwnedBitmap snapshot(kpl::CreateSnapshot(container, false));
+    const vcl::TOwnedMemoryDC dc(CreateCompatibleDC(nullptr));
+    const vcl::TDcSelection selected(dc.Get(), snapshot.Get());
+    CopyFrom(snapshotImage, dc.Get(), 0, 0);
+  }
+  const std::uint32_t* onScreen = screenImage.Pixels();
+  const std::uint32_t* inSnapshot = snapshotImage.Pixels();
+  TFidelity result;
+  for (LONG y = area.top; y < area.bottom; ++y)
+    for (LONG x = area.left; x < area.right; ++x) {
+      const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(client.right) + static_cast<std::size_t>(x);
+      ++result.pixels;
+      result.differing += !Same(onScreen[i], inSnapshot[i]);
+    }
+  return result;
+}
+
+}  // namespace bench
