@@ -12,23 +12,6 @@ namespace {
 // Posted by Release: the form frees itself when the message comes round.
 const UINT CM_RELEASE = RegisterWindowMessageW(L"vcl.FormRelease");
 
-// Tells whether a component was freed while it looked: an event handler may free its form.
-class TFreeWatch final : public TComponent {
-  VCL_CLASS(TFreeWatch, TComponent)
-public:
-  explicit TFreeWatch(TComponent* watched) : TComponent(nullptr), watched_(watched) { FreeNotification(watched); }
-  bool Freed() const noexcept { return watched_ == nullptr; }
-
-protected:
-  void Notification(TComponent* component, TOperation operation) override {
-    TComponent::Notification(component, operation);
-    if (operation == opRemove && component == watched_) watched_ = nullptr;
-  }
-
-private:
-  TComponent* watched_;
-};
-
 }  // namespace
 
 TCustomForm::TCustomForm(TComponent* owner)
@@ -159,7 +142,7 @@ void TCustomForm::VisibleChanged() {
 
 void TCustomForm::Close() {
   const bool main = Application && Application->MainForm() == this;
-  const TFreeWatch watch(this);
+  const TAliveWatch alive = WatchAlive();
   TCloseAction action = caHide;
   onClose_(this, action);
   if (action == caNone) return;
@@ -167,7 +150,7 @@ void TCustomForm::Close() {
     Application->Terminate();
     return;
   }
-  if (watch.Freed()) return;
+  if (!alive) return;
   switch (action) {
     case caHide:
       Hide();
