@@ -1,18 +1,13 @@
 #include "controls/CommonControls.h"
 
 #include "core/Exceptions.h"
-#include "core/OwnedHandle.h"
+#include "core/OwnedModule.h"
 
 #include <commctrl.h>
 
 namespace vcl {
 
 namespace {
-
-struct TFreeLibrary {
-  void operator()(HMODULE module) const noexcept { ::FreeLibrary(module); }
-};
-using TOwnedModule = TOwnedHandle<HMODULE, TFreeLibrary>;
 
 // By full path, so that a DLL of the same name beside the executable cannot stand in for it.
 TOwnedModule LoadSystemLibrary(const wchar_t* fileName) {

@@ -12,7 +12,9 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <exception>
 #include <optional>
+#include <utility>
 
 namespace vcl {
 
@@ -38,6 +40,7 @@ TWinControl::TWinControl(TComponent* owner) : TControl(owner), brush_(std::make_
 TWinControl::~TWinControl() {
   FreeControls();
   DestroyHandle();
+  for (TWindowWatch* watch : windowWatches_) watch->control_ = nullptr;
 }
 
 void TWinControl::BeforeDestruction() noexcept {
@@ -176,6 +179,35 @@ void TWinControl::CreateWnd() {
     if (auto* windowed = dynamic_cast<TWinControl*>(control)) windowed->HandleNeeded();
   CreateHandleDone();
   AlignControls();
+  if (std::exchange(hadWindow_, true)) TellWindowWatches(&TWindowWatch::recreated_);
+}
+
+// A watch stopped by another one's handler is not told any more. The window's creation or
+// destruction stands whatever a handler does: its failure goes to the application's handler.
+void TWinControl::TellWindowWatches(std::function<void()> TWindowWatch::*handler) noexcept {
+  const std::vector<TWindowWatch*> watches = windowWatches_;
+  for (TWindowWatch* watch : watches) {
+    if (std::find(windowWatches_.begin(), windowWatches_.end(), watch) == windowWatches_.end()) continue;
+    if (!(watch->*handler)) continue;
+    try {
+      (watch->*handler)();
+    } catch (...) {
+      HandleBoundaryException(std::current_exception(), window_.Get());
+    }
+  }
+}
+
+void TWindowWatch::Start(TWinControl& control) {
+  if (control_ == &control) return;
+  Stop();
+  control.windowWatches_.push_back(this);
+  control_ = &control;
+}
+
+void TWindowWatch::Stop() noexcept {
+  if (!control_) return;
+  std::erase(control_->windowWatches_, this);
+  control_ = nullptr;
 }
 
 void TWinControl::DefaultHandler(TMessage& message) {
@@ -220,6 +252,7 @@ void TWinControl::WndProc(TMessage& message) {
     case WM_NCDESTROY:
       TControl::WndProc(message);
       (void)window_.Detach();  // the window is gone
+      TellWindowWatches(&TWindowWatch::destroyed_);
       return;
     default:
       // A native child's notification goes back to the child's own object.

@@ -8,6 +8,7 @@
 #include "windows/WindowHandle.h"
 #include "windows/WindowHook.h"
 
+#include <functional>
 #include <vector>
 
 namespace vcl {
@@ -27,6 +28,32 @@ struct TCreateParams {
   std::wstring WinClassName;
   std::wstring BaseClassName;
   UINT ClassStyle = CS_DBLCLKS;
+};
+
+class TWinControl;
+
+// Follows a control's window for code that set something up on it (hooks, window attributes):
+// told when the window has been destroyed (DestroyHandle, the control's end) and each time it
+// has been made again, so the set-up can move to the new one. The control's first window is
+// not announced. Either handler may be empty. The watch stops by itself when the control goes.
+class TWindowWatch {
+public:
+  TWindowWatch(std::function<void()> destroyed, std::function<void()> recreated)
+      : destroyed_(std::move(destroyed)), recreated_(std::move(recreated)) {}
+  ~TWindowWatch() { Stop(); }
+  TWindowWatch(const TWindowWatch&) = delete;
+  TWindowWatch& operator=(const TWindowWatch&) = delete;
+
+  void Start(TWinControl& control);
+  void Stop() noexcept;
+  // The control watched; null when stopped.
+  TWinControl* Control() const noexcept { return control_; }
+
+private:
+  friend class TWinControl;
+  std::function<void()> destroyed_;
+  std::function<void()> recreated_;
+  TWinControl* control_ = nullptr;
 };
 
 class TWinControl : public TControl {
@@ -84,6 +111,7 @@ public:
 
 protected:
   friend class TControl;
+  friend class TWindowWatch;
   void InsertControl(TControl* control);
   void RemoveControl(TControl* control);
 
@@ -113,6 +141,8 @@ private:
   bool RouteMouseToChild(TMessage& message);
   void EraseBackground(TMessage& message);
   void ReflectCommand(TMessage& message);
+  // Tells the window watches through `handler` (destroyed_ or recreated_).
+  void TellWindowWatches(std::function<void()> TWindowWatch::*handler) noexcept;
 
   TOwnedWindow window_;
   TWindowHook hook_;
@@ -123,6 +153,8 @@ private:
   bool tabStop_ = false;
   // The sort key of the control in its parent's tab list; TabOrder is its place there.
   int tabOrder_ = 0;
+  bool hadWindow_ = false;
+  std::vector<TWindowWatch*> windowWatches_;
 };
 
 // A command a child's window sends its parent, handed back to the child: a button's click

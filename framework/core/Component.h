@@ -2,6 +2,7 @@
 // Components: owned by another component, which frees them; named; told of each other's
 // removal so that no reference outlives its object.
 
+#include "core/AliveToken.h"
 #include "core/Persistent.h"
 
 #include <cstdint>
@@ -55,6 +56,8 @@ public:
   bool IsLoading() const noexcept { return state_.Contains(csLoading); }
   bool IsDesigning() const noexcept { return state_.Contains(csDesigning); }
   bool IsDestroying() const noexcept { return state_.Contains(csDestroying); }
+  // Taken before raising an event whose handler may free this component.
+  TAliveWatch WatchAlive() const { return alive_.Watch(); }
 
   // Design mode, set on this component and everything it owns.
   void SetDesigning(bool designing);
@@ -97,6 +100,7 @@ private:
   TComponentState state_;
   std::vector<TComponent*> components_;
   std::vector<TComponent*> freeNotifies_;
+  TAliveToken alive_;
 };
 
 // Frees a component (or any framework object) that its owner would otherwise free later.

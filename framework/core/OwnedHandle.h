@@ -6,17 +6,22 @@
 
 namespace vcl {
 
-// Release is a stateless function object that frees a non-null handle.
+// Release is a function object that frees a non-null handle. Most are stateless; one that
+// carries state (the loader a module came from) is given with the handle and moves with it.
 template <class Handle, class Release>
 class TOwnedHandle {
 public:
   TOwnedHandle() noexcept = default;
-  explicit TOwnedHandle(Handle handle) noexcept : handle_(handle) {}
+  explicit TOwnedHandle(Handle handle, Release release = Release{}) noexcept
+      : handle_(handle), release_(std::move(release)) {}
   ~TOwnedHandle() { Reset(); }
 
-  TOwnedHandle(TOwnedHandle&& other) noexcept : handle_(other.Detach()) {}
+  TOwnedHandle(TOwnedHandle&& other) noexcept : handle_(other.Detach()), release_(std::move(other.release_)) {}
   TOwnedHandle& operator=(TOwnedHandle&& other) noexcept {
-    if (this != &other) Reset(other.Detach());
+    if (this != &other) {
+      Reset(other.Detach());
+      release_ = std::move(other.release_);
+    }
     return *this;
   }
   TOwnedHandle(const TOwnedHandle&) = delete;
@@ -28,14 +33,22 @@ public:
   // Frees the handle held so far and takes ownership of another one.
   void Reset(Handle handle = Handle{}) noexcept {
     Handle old = std::exchange(handle_, handle);
-    if (old != Handle{}) Release{}(old);
+    if (old != Handle{}) release_(old);
   }
 
   // Gives up ownership without freeing.
   [[nodiscard]] Handle Detach() noexcept { return std::exchange(handle_, Handle{}); }
 
+  // Frees the handle held so far and gives the place for an out-parameter: whatever is written
+  // there is owned from then on, also when the writer fails after writing it.
+  Handle* Put() noexcept {
+    Reset();
+    return &handle_;
+  }
+
 private:
   Handle handle_{};
+  [[no_unique_address]] Release release_{};
 };
 
 }  // namespace vcl

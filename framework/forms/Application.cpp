@@ -1,7 +1,6 @@
 #include "forms/Application.h"
 
 #include "core/Text.h"
-#include "core/FreeWatch.h"
 #include "forms/Form.h"
 #include "forms/KeyboardNavigation.h"
 #include "graphics/Icon.h"
@@ -174,9 +173,9 @@ TCustomForm* TApplication::ConstructForm(TClass formClass) {
 
 TCustomForm* TApplication::CreateForm(TClass formClass) {
   TCustomForm* form = ConstructForm(formClass);
-  const TFreeWatch watch(form);
+  const TAliveWatch alive = form->WatchAlive();
   form->DoCreate();  // an error there goes to HandleException; the handler may free the form
-  if (watch.Freed()) return nullptr;
+  if (!alive) return nullptr;
   if (!mainForm_) {
     mainForm_ = form;
     form->HandleNeeded();

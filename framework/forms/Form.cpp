@@ -2,7 +2,6 @@
 
 #include "controls/Button.h"
 #include "controls/CustomControl.h"
-#include "core/FreeWatch.h"
 #include "core/Published.h"
 #include "forms/Forms.h"
 #include "forms/KeyboardNavigation.h"
@@ -180,18 +179,18 @@ int TCustomForm::ShowCommand() const {
 }
 
 void TCustomForm::Show() {
-  const TFreeWatch watch(this);
+  const TAliveWatch alive = WatchAlive();
   SetVisible(true);
-  if (watch.Freed()) return;
+  if (!alive) return;
   // Not when the form went straight into a minimised application.
   if (IsWindowVisible(Handle())) SetForegroundWindow(Handle());
 }
 
 void TCustomForm::VisibleChanged() {
   if (Visible()) {
-    const TFreeWatch watch(this);
+    const TAliveWatch alive = WatchAlive();
     RaiseGuarded(onShow_);
-    if (watch.Freed() || !Visible()) return;
+    if (!alive || !Visible()) return;
     ApplyWindowState();
   } else if (HandleAllocated()) {
     ShowWindow(Handle(), SW_HIDE);
@@ -200,7 +199,7 @@ void TCustomForm::VisibleChanged() {
 
 void TCustomForm::Close() {
   const bool main = Application && Application->MainForm() == this;
-  const TFreeWatch watch(this);
+  const TAliveWatch alive = WatchAlive();
   TCloseAction action = caHide;
   onClose_(this, action);
   if (action == caNone) return;
@@ -208,7 +207,7 @@ void TCustomForm::Close() {
     Application->Terminate();
     return;
   }
-  if (watch.Freed()) return;
+  if (!alive) return;
   switch (action) {
     case caHide:
       Hide();

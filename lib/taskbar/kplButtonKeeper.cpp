@@ -4,6 +4,7 @@
 #include "core/CoTaskMem.h"
 #include "core/Exceptions.h"
 #include "core/Published.h"
+#include "core/Rollback.h"
 #include "graphics/Icon.h"
 #include "graphics/ImageList.h"
 
@@ -180,7 +181,8 @@ TkplButtonKeeper::TkplButtonKeeper(vcl::TComponent* owner)
     : vcl::TComponent(owner),
       overlayIcon_(std::make_unique<vcl::TIcon>()),
       thumbButtons_(std::make_unique<TkplTaskbarThumbButtonCollection>(this)),
-      hook_([this](UINT message, WPARAM wParam, LPARAM lParam) { return TaskbarWndProc(message, wParam, lParam); }) {}
+      hook_([this](UINT message, WPARAM wParam, LPARAM lParam) { return TaskbarWndProc(message, wParam, lParam); }),
+      taskbarWindowWatch_([this] { FollowTaskbarWindow(); }) {}
 
 TkplButtonKeeper::~TkplButtonKeeper() {
   if (!IsDesigning()) SetActive(false);
@@ -193,15 +195,33 @@ void TkplButtonKeeper::SetActive(bool active) {
   if (active == active_) return;
   if (!IsDesigning()) {
     if (active) {
-      HookTaskbarWindow();
-      ApplyTaskbarState(true);
+      Activate();
     } else {
+      taskbarWindowWatch_.Stop();
       ApplyTaskbarState(false);
       UnhookTaskbarWindow();
     }
   }
-  // Written last: a failed activation leaves the manager inactive (with its hook kept).
   active_ = active;
+}
+
+// All or nothing: a failure leaves the manager as it was, unhooked and inactive.
+void TkplButtonKeeper::Activate() {
+  vcl::TRollback rollback;
+  HookTaskbarWindow();
+  rollback.Add([this, added = buttonsAdded_] {
+    UnhookTaskbarWindow();
+    buttonsAdded_ = added;
+  });
+  ApplyTaskbarState(true);
+  taskbarWindowWatch_.Start();
+  rollback.Commit();
+}
+
+// The button has moved: it is served where it is now, as after the taskbar's restart.
+void TkplButtonKeeper::FollowTaskbarWindow() {
+  HookTaskbarWindow();
+  ApplyTaskbarState(true);
 }
 
 void TkplButtonKeeper::HookTaskbarWindow() {
@@ -211,8 +231,6 @@ void TkplButtonKeeper::HookTaskbarWindow() {
     hook_.Remove();
     return;
   }
-  // Installing on the window already hooked does nothing, so an activation after a failed one
-  // never hooks twice.
   hook_.Install(TaskbarWindow());
   AllowShellMessage(hook_.Window(), WM_COMMAND);
   AllowShellMessage(hook_.Window(), TaskbarButtonCreatedMsg());

@@ -1,6 +1,8 @@
 #pragma once
 // The taskbar-button manager: progress, an overlay icon and a thumbnail toolbar of up to seven
-// buttons on the taskbar button of TaskbarWindow, and the process's application id.
+// buttons on the taskbar button of TaskbarWindow, and the process's application id. While
+// active it follows the button: when the button moves it hooks the new window and sends its
+// whole state there.
 
 #include "taskbar/kplTaskbarCommon.h"
 
@@ -136,6 +138,8 @@ protected:
   void Notification(vcl::TComponent* component, vcl::TOperation operation) override;
 
 private:
+  void Activate();
+  void FollowTaskbarWindow();
   void ApplyTaskbarState(bool apply);
   void ApplyOverlayIcon(HICON icon);
   void HookTaskbarWindow();
@@ -155,6 +159,7 @@ private:
   bool buttonsAdded_ = false;
   TThumbButtonEvent onThumbButtonClick_;
   vcl::TWindowHook hook_;
+  TTaskbarWindowWatch taskbarWindowWatch_;
 };
 
 }  // namespace kpl

@@ -2,6 +2,7 @@
 
 #include "core/ClassRegistry.h"
 #include "core/Published.h"
+#include "core/Rollback.h"
 #include "forms/Forms.h"
 
 namespace kpl {
@@ -18,6 +19,13 @@ HWND ApplicationWindow() noexcept { return vcl::Application ? vcl::Application->
 void ChangeExStyle(HWND window, LONG_PTR add, LONG_PTR remove) noexcept {
   const LONG_PTR style = GetWindowLongPtrW(window, GWL_EXSTYLE);
   SetWindowLongPtrW(window, GWL_EXSTYLE, (style | add) & ~remove);
+}
+
+// Adds an extended style; the rollback takes it away again unless the window had it before.
+void AddExStyle(HWND window, LONG_PTR style, vcl::TRollback& rollback) {
+  if (GetWindowLongPtrW(window, GWL_EXSTYLE) & style) return;
+  ChangeExStyle(window, style, 0);
+  rollback.Add([window, style] { ChangeExStyle(window, 0, style); });
 }
 
 }  // namespace
@@ -42,13 +50,14 @@ TkplSheetKeeper::TkplSheetKeeper(vcl::TComponent* owner)
     : vcl::TComponent(RequireFormOwner(owner)),
       form_(static_cast<vcl::TCustomForm*>(owner)),
       hook_([this](UINT message, WPARAM wParam, LPARAM lParam) { return FormWndProc(message, wParam, lParam); }),
+      formWindowWatch_(nullptr, [this] { FollowFormWindow(); }),
       tabList_(std::make_unique<vcl::TObjectList<TkplTaskbarTab>>()) {}
 
 TkplSheetKeeper::~TkplSheetKeeper() {
   // Activation is undone but for unregistering the tabs, which their windows do as they go
   // (results ignored); so the form window never calls into a freed manager, and TaskbarWindow
   // never names a window this manager no longer serves.
-  if (!IsDesigning() && (active_ || hook_.Installed())) ReleaseFormWindow();
+  if (!IsDesigning() && active_) ReleaseFormWindow();
   // Reset empties the pointer first: while the tabs go, the manager has no list.
   tabList_.reset();
 }
@@ -66,27 +75,40 @@ void TkplSheetKeeper::SetActive(bool active) {
     Deactivate();
 }
 
+// All or nothing: a failure at any step takes back the steps before it (the tabs registered so
+// far, the styles, the hook, the taskbar button) and leaves the manager inactive. Without the
+// taskbar list there is nothing to fail: the button stays with the form, the manager inactive.
 void TkplSheetKeeper::Activate() {
+  vcl::TRollback rollback;
   formHandle_ = form_->Handle();
   // The bitmap requests are let through to the form window alone, not to every window of the
   // process.
   AllowShellMessage(formHandle_, WM_DWMSENDICONICTHUMBNAIL);
   AllowShellMessage(formHandle_, WM_DWMSENDICONICLIVEPREVIEWBITMAP);
-  SetTaskbarWindow(formHandle_);
-  ITaskbarList4* taskbar = TaskbarList();
-  if (!taskbar) return;
-  // Installing on the window already hooked does nothing: an activation after a failed one
-  // never hooks twice.
-  hook_.Install(formHandle_);
-  ChangeExStyle(ApplicationWindow(), WS_EX_TOOLWINDOW, 0);
-  ChangeExStyle(formHandle_, WS_EX_APPWINDOW, 0);
-  const int count = tabList_->Count();
-  for (int i = 0; i < count; ++i) {
-    HWND tab = tabList_->Items(i)->Handle();
-    vcl::OleCheck(taskbar->RegisterTab(tab, formHandle_));
-    vcl::OleCheck(taskbar->SetTabOrder(tab, nullptr));
+  if (!buttonClaim_.Held()) {
+    buttonClaim_.Take(*form_);
+    rollback.Add([this] { buttonClaim_.Release(); });
   }
+  ITaskbarList4* taskbar = TaskbarList();
+  if (!taskbar) {
+    rollback.Commit();
+    return;
+  }
+  hook_.Install(formHandle_);
+  rollback.Add([this] { hook_.Remove(); });
+  AddExStyle(ApplicationWindow(), WS_EX_TOOLWINDOW, rollback);
+  AddExStyle(formHandle_, WS_EX_APPWINDOW, rollback);
+  for (int i = 0; i < tabList_->Count(); ++i) {
+    TkplTaskbarTab& tab = *tabList_->Items(i);
+    // The form's window may have been made again since the tab was.
+    tab.mainHandle_ = formHandle_;
+    vcl::OleCheck(taskbar->RegisterTab(tab.Handle(), formHandle_));
+    rollback.Add([taskbar, window = tab.Handle()] { taskbar->UnregisterTab(window); });
+    vcl::OleCheck(taskbar->SetTabOrder(tab.Handle(), nullptr));
+  }
+  formWindowWatch_.Start(*form_);
   active_ = true;
+  rollback.Commit();
 }
 
 void TkplSheetKeeper::Deactivate() {
@@ -97,11 +119,32 @@ void TkplSheetKeeper::Deactivate() {
   active_ = false;
 }
 
+// The form's window was made again (the button claim has followed it already): the old one went
+// with the hook and its style, and the tabs were registered to it. All of that moves to the new
+// window.
+void TkplSheetKeeper::FollowFormWindow() {
+  formHandle_ = form_->Handle();
+  AllowShellMessage(formHandle_, WM_DWMSENDICONICTHUMBNAIL);
+  AllowShellMessage(formHandle_, WM_DWMSENDICONICLIVEPREVIEWBITMAP);
+  hook_.Install(formHandle_);
+  ChangeExStyle(formHandle_, WS_EX_APPWINDOW, 0);
+  ITaskbarList4* taskbar = TaskbarList();
+  for (int i = 0; i < tabList_->Count(); ++i) {
+    TkplTaskbarTab& tab = *tabList_->Items(i);
+    tab.mainHandle_ = formHandle_;
+    if (!taskbar) continue;
+    taskbar->UnregisterTab(tab.Handle());
+    vcl::OleCheck(taskbar->RegisterTab(tab.Handle(), formHandle_));
+    vcl::OleCheck(taskbar->SetTabOrder(tab.Handle(), nullptr));
+  }
+}
+
 void TkplSheetKeeper::ReleaseFormWindow() noexcept {
+  formWindowWatch_.Stop();
   hook_.Remove();
   ChangeExStyle(ApplicationWindow(), 0, WS_EX_TOOLWINDOW);
   ChangeExStyle(formHandle_, 0, WS_EX_APPWINDOW);
-  SetTaskbarWindow(ApplicationWindow());
+  buttonClaim_.Release();
 }
 
 LRESULT TkplSheetKeeper::FormWndProc(UINT message, WPARAM wParam, LPARAM lParam) {

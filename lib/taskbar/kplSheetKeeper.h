@@ -2,13 +2,15 @@
 // Tab thumbnails: one taskbar thumbnail per registered sheet of a form. Each tab owns a hidden
 // proxy window that stands for its sheet in the taskbar and that DWM asks for the tab's bitmaps;
 // the manager keeps the tabs in taskbar order and, while active, lets its form carry the
-// taskbar button.
+// taskbar button. It follows its form's window: a window made again while the manager is
+// active is hooked, carries the button and is the tabs' main window.
 
 #include "taskbar/kplTaskbarTab.h"
 
 #include "core/Component.h"
 #include "core/Event.h"
 #include "core/ObjectList.h"
+#include "controls/WinControl.h"
 #include "windows/WindowHook.h"
 
 #include <memory>
@@ -86,6 +88,7 @@ private:
 
   void Activate();
   void Deactivate();
+  void FollowFormWindow();
   // Takes back what activation did to the windows: the hook, the styles, TaskbarWindow.
   void ReleaseFormWindow() noexcept;
   LRESULT FormWndProc(UINT message, WPARAM wParam, LPARAM lParam);
@@ -96,6 +99,8 @@ private:
   vcl::TCustomForm* form_;
   HWND formHandle_ = nullptr;
   vcl::TWindowHook hook_;
+  TTaskbarButtonClaim buttonClaim_;
+  vcl::TWindowWatch formWindowWatch_;
   std::unique_ptr<vcl::TObjectList<TkplTaskbarTab>> tabList_;
   TTabNeedIconicBitmapEvent onNeedIconicBitmap_;
   TTabNeedIconicLivePreviewEvent onNeedIconicLivePreview_;

@@ -1,6 +1,7 @@
 #include "taskbar/kplTaskbarApi.h"
 
 #include "core/ComPtr.h"
+#include "core/OwnedModule.h"
 #include "core/Text.h"
 #include "core/WindowsVersion.h"
 #include "forms/Forms.h"
@@ -21,40 +22,12 @@ TShellPlatform*& CurrentPlatform() {
   return platform;
 }
 
-// A module loaded through a platform, freed through the same platform.
-class TLoadedModule {
-public:
-  TLoadedModule() = default;
-  TLoadedModule(TShellPlatform& platform, HMODULE module) noexcept : platform_(&platform), module_(module) {}
-  TLoadedModule(TLoadedModule&& other) noexcept
-      : platform_(other.platform_), module_(std::exchange(other.module_, nullptr)) {}
-  TLoadedModule& operator=(TLoadedModule&& other) noexcept {
-    if (this != &other) {
-      Free();
-      platform_ = other.platform_;
-      module_ = std::exchange(other.module_, nullptr);
-    }
-    return *this;
-  }
-  ~TLoadedModule() { Free(); }
-
-  HMODULE Handle() const noexcept { return module_; }
-
-  void Free() noexcept {
-    if (module_) platform_->UnloadModule(std::exchange(module_, nullptr));
-  }
-
-private:
-  TShellPlatform* platform_ = nullptr;
-  HMODULE module_ = nullptr;
-};
-
 struct TShellState {
   vcl::TComPtr<ITaskbarList4> taskbarList;
   TShellEntryPoints entryPoints;
-  TLoadedModule dwmapi;
-  TLoadedModule shell32;
-  TLoadedModule user32;
+  vcl::TOwnedModule dwmapi;
+  vcl::TOwnedModule shell32;
+  vcl::TOwnedModule user32;
 };
 
 TShellState& State() {
@@ -67,14 +40,14 @@ bool SystemHasTaskbarFeatures() {
   return vcl::WindowsVersion().AtLeast(6, 1);
 }
 
-TLoadedModule LoadSystemModule(TShellPlatform& platform, const wchar_t* fileName) {
-  return TLoadedModule(platform, platform.LoadModule(SystemModulePath(fileName).c_str()));
+vcl::TOwnedModule LoadSystemModule(TShellPlatform& platform, const wchar_t* fileName) {
+  return vcl::TOwnedModule(platform.LoadModule(SystemModulePath(fileName).c_str()), {&platform});
 }
 
 template <class Function>
-void FindExport(TShellPlatform& platform, const TLoadedModule& module, const char* name, Function& entryPoint) {
+void FindExport(TShellPlatform& platform, const vcl::TOwnedModule& module, const char* name, Function& entryPoint) {
   // Function-pointer types differ only in signature; the export is the function of that name.
-  entryPoint = reinterpret_cast<Function>(reinterpret_cast<void*>(platform.FindExport(module.Handle(), name)));
+  entryPoint = reinterpret_cast<Function>(reinterpret_cast<void*>(platform.FindExport(module.Get(), name)));
 }
 
 void CreateTaskbarList(TShellPlatform& platform, TShellState& state) {
@@ -92,7 +65,7 @@ void LoadEntryPoints(TShellPlatform& platform, TShellState& state) {
   TShellEntryPoints& api = state.entryPoints;
 
   state.dwmapi = LoadSystemModule(platform, L"dwmapi.dll");
-  if (state.dwmapi.Handle()) {
+  if (state.dwmapi.Get()) {
     FindExport(platform, state.dwmapi, "DwmSetWindowAttribute", api.DwmSetWindowAttribute);
     FindExport(platform, state.dwmapi, "DwmSetIconicThumbnail", api.DwmSetIconicThumbnail);
     FindExport(platform, state.dwmapi, "DwmSetIconicLivePreviewBitmap", api.DwmSetIconicLivePreviewBitmap);
@@ -100,7 +73,7 @@ void LoadEntryPoints(TShellPlatform& platform, TShellState& state) {
   }
 
   state.shell32 = LoadSystemModule(platform, L"shell32.dll");
-  if (state.shell32.Handle()) {
+  if (state.shell32.Get()) {
     FindExport(platform, state.shell32, "SetCurrentProcessExplicitAppUserModelID",
                api.SetCurrentProcessExplicitAppUserModelID);
     FindExport(platform, state.shell32, "GetCurrentProcessExplicitAppUserModelID",
@@ -108,7 +81,7 @@ void LoadEntryPoints(TShellPlatform& platform, TShellState& state) {
   }
 
   state.user32 = LoadSystemModule(platform, L"user32.dll");
-  if (state.user32.Handle()) {
+  if (state.user32.Get()) {
     FindExport(platform, state.user32, "ChangeWindowMessageFilterEx", api.ChangeWindowMessageFilterEx);
     FindExport(platform, state.user32, "PrintWindow", api.PrintWindow);
   }
@@ -167,9 +140,9 @@ void DoneTaskbarApi() noexcept {
   TShellState& state = State();
   // Entry points are cleared with their modules, so none points into code that may be unloaded.
   state.entryPoints = {};
-  state.dwmapi.Free();
-  state.shell32.Free();
-  state.user32.Free();
+  state.dwmapi.Reset();
+  state.shell32.Reset();
+  state.user32.Reset();
   state.taskbarList.Reset();
 }
 

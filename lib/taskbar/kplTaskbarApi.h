@@ -5,6 +5,7 @@
 // read it at each call and treat a null object or entry point as "not offered by this system".
 
 #include "core/Exceptions.h"
+#include "core/OwnedModule.h"
 #include "core/Units.h"
 
 #include <windows.h>
@@ -46,7 +47,7 @@ ITaskbarList4* TaskbarList() noexcept;
 
 // What the start-up takes from the system. The default asks Windows; a test puts its own in
 // place with TShellPlatformOverride to run every start-up variant in one process.
-class TShellPlatform {
+class TShellPlatform : public vcl::TModuleLoader {
 public:
   virtual ~TShellPlatform() = default;
   virtual HRESULT CreateInstance(REFCLSID classId, IUnknown* outer, DWORD context, REFIID interfaceId,
@@ -54,7 +55,7 @@ public:
   // Loads a module given by its full path; null when it cannot be loaded.
   virtual HMODULE LoadModule(const wchar_t* path);
   virtual FARPROC FindExport(HMODULE module, const char* name);
-  virtual void UnloadModule(HMODULE module);
+  void UnloadModule(HMODULE module) override;
 };
 
 // The platform used by the start-up while this lives; scopes nest. The platform must outlive

@@ -9,24 +9,17 @@ namespace kpl {
 
 namespace {
 
-HWND& TaskbarWindowHandle() {
-  static HWND window = nullptr;
-  return window;
-}
-
 UINT& ButtonCreatedMessage() {
   static UINT message = 0;
   return message;
 }
 
 // The application window carries the process's taskbar button until a component moves it.
-void InitTaskbarCommon() { SetTaskbarWindow(vcl::Application ? vcl::Application->Handle() : nullptr); }
+void InitTaskbarCommon() { StartTaskbarWindow(vcl::Application ? vcl::Application->Handle() : nullptr); }
+
+void DoneTaskbarCommon() noexcept { FinishTaskbarWindow(); }
 
 }  // namespace
-
-HWND TaskbarWindow() noexcept { return TaskbarWindowHandle(); }
-
-void SetTaskbarWindow(HWND window) noexcept { TaskbarWindowHandle() = window; }
 
 UINT TaskbarButtonCreatedMsg() noexcept { return ButtonCreatedMessage(); }
 
@@ -55,24 +48,20 @@ void AllowIconicBitmapRequests(HWND window) noexcept {
   AllowShellMessage(window, WM_DWMSENDICONICLIVEPREVIEWBITMAP);
 }
 
-TReturnedBitmap::~TReturnedBitmap() {
-  if (handle_) DeleteObject(handle_);
-}
-
-int SetIconicThumbnail(HWND window, const TReturnedBitmap& bitmap) {
+int SetIconicThumbnail(HWND window, HBITMAP bitmap) {
   const auto send = EntryPoints().DwmSetIconicThumbnail;
-  if (!bitmap.Get() || !send) return kNoIconicBitmap;
-  return send(window, bitmap.Get(), 0);
+  if (!bitmap || !send) return kNoIconicBitmap;
+  return send(window, bitmap, 0);
 }
 
-int SetIconicLivePreviewBitmap(HWND window, const TReturnedBitmap& bitmap, POINT origin) {
+int SetIconicLivePreviewBitmap(HWND window, HBITMAP bitmap, POINT origin) {
   const auto send = EntryPoints().DwmSetIconicLivePreviewBitmap;
-  if (!bitmap.Get() || !send) return kNoIconicBitmap;
-  return send(window, bitmap.Get(), &origin, 0);
+  if (!bitmap || !send) return kNoIconicBitmap;
+  return send(window, bitmap, &origin, 0);
 }
 
 const vcl::TUnit& kplTaskbarCommonUnit() {
-  static const vcl::TUnit unit{L"kplTaskbarCommon", {&kplTaskbarApiUnit}, &InitTaskbarCommon, nullptr};
+  static const vcl::TUnit unit{L"kplTaskbarCommon", {&kplTaskbarApiUnit}, &InitTaskbarCommon, &DoneTaskbarCommon};
   return unit;
 }
 

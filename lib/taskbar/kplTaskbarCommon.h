@@ -1,9 +1,10 @@
 #pragma once
 // Shared taskbar state and the shell's vocabulary: the window whose taskbar button the library
-// drives, the registered "TaskbarButtonCreated" message, and the translation of the components'
+// drives (kplTaskbarWindow.h), the registered "TaskbarButtonCreated" message, and the translation of the components'
 // progress states and button flags into what the taskbar list object takes.
 
 #include "taskbar/kplTaskbarApi.h"
+#include "taskbar/kplTaskbarWindow.h"
 
 #include "core/EnumSet.h"
 
@@ -15,11 +16,6 @@ class TComponent;
 }
 
 namespace kpl {
-
-// The window whose taskbar button the library drives: the application window from start-up
-// on; the tab manager points it at its form while it is active.
-HWND TaskbarWindow() noexcept;
-void SetTaskbarWindow(HWND window) noexcept;
 
 // The id of the registered "TaskbarButtonCreated" message; 0 until the button manager's unit
 // has started.
@@ -44,32 +40,15 @@ void SetDwmWindowAttributeBool(HWND window, DWORD attribute, bool value);
 // Lets DWM deliver its two iconic bitmap requests to `window`.
 void AllowIconicBitmapRequests(HWND window) noexcept;
 
-// The bitmap an application's handler returns through a "var Bitmap" parameter. It belongs to
-// the component from the moment the handler puts it there, so it is deleted on every path,
-// including a handler that throws after setting it.
-class TReturnedBitmap {
-public:
-  TReturnedBitmap() noexcept = default;
-  ~TReturnedBitmap();
-  TReturnedBitmap(const TReturnedBitmap&) = delete;
-  TReturnedBitmap& operator=(const TReturnedBitmap&) = delete;
-
-  // What the handler writes into.
-  HBITMAP& Slot() noexcept { return handle_; }
-  HBITMAP Get() const noexcept { return handle_; }
-
-private:
-  HBITMAP handle_ = nullptr;
-};
-
 // What a bitmap request answers when nothing was handed to DWM (no handler, no bitmap).
 inline constexpr int kNoIconicBitmap = -1;
 
-// Hands the returned bitmap to DWM as the window's iconic thumbnail or live preview and
-// returns DWM's result (0 = delivered); kNoIconicBitmap when there is no bitmap or the entry
-// point is missing. DWM takes a copy, so the bitmap can go with its owner right after.
-int SetIconicThumbnail(HWND window, const TReturnedBitmap& bitmap);
-int SetIconicLivePreviewBitmap(HWND window, const TReturnedBitmap& bitmap, POINT origin);
+// Hands the bitmap an application's handler returned to DWM as the window's iconic thumbnail or
+// live preview and returns DWM's result (0 = delivered); kNoIconicBitmap when there is no
+// bitmap or the entry point is missing. DWM takes a copy, so the bitmap can go with its owner
+// right after.
+int SetIconicThumbnail(HWND window, HBITMAP bitmap);
+int SetIconicLivePreviewBitmap(HWND window, HBITMAP bitmap, POINT origin);
 
 enum class TkplTaskProgressState : std::uint8_t {
   kptpsNoProgress,

@@ -2,7 +2,9 @@
 
 #include "core/ClassRegistry.h"
 #include "core/Published.h"
+#include "core/ScopeExit.h"
 #include "forms/Form.h"
+#include "graphics/GdiHandles.h"
 #include "forms/Forms.h"
 #include "windows/ExceptionBoundary.h"
 
@@ -49,7 +51,9 @@ TkplTaskbarPreviews::TkplTaskbarPreviews(vcl::TComponent* owner)
       formHook_([this](UINT message, WPARAM wParam, LPARAM lParam) { return FormWindowProc(message, wParam, lParam); }),
       applicationHook_([this](UINT message, WPARAM wParam, LPARAM lParam) {
         return ApplicationWindowProc(message, wParam, lParam);
-      }) {}
+      }),
+      taskbarWindowWatch_([this] { FollowWindows(); }),
+      formWindowWatch_(nullptr, [this] { FollowWindows(); }) {}
 
 // The hooks go with their members: each window that still exists gets its procedure back.
 // The attributes are left alone, as the windows are usually on their way out too.
@@ -59,18 +63,95 @@ void TkplTaskbarPreviews::SetActive(bool active) {
   if (active == active_) return;
   if (!EntryPoints().DwmSetWindowAttribute) return;
   if (!IsDesigning()) {
-    formWindow_ = static_cast<vcl::TCustomForm*>(RequireFormOwner(Owner()))->Handle();
-    if (active) {
-      HookWindows();
-    } else {
-      formHook_.Remove();
-      applicationHook_.Remove();
-    }
-    SetIconicAttributes(active);
+    if (active)
+      Activate();
+    else
+      Deactivate();
   }
-  // Written after the attributes: a failure leaves the flag as it was (and the hooks installed).
   active_ = active;
-  if (active_) ApplyCustomLiveView(customLiveView_);
+}
+
+// All or nothing: a failure takes back the hooks and every attribute set so far, and leaves
+// the provider inactive with the windows it served before.
+void TkplTaskbarPreviews::Activate() {
+  vcl::TRollback rollback;
+  rollback.Add([this, before = served_] {
+    formHook_.Remove();
+    applicationHook_.Remove();
+    served_ = before;
+  });
+  activation_ = &rollback;
+  vcl::TScopeExit endActivation([this] { activation_ = nullptr; });
+  ServeWindows(ChooseWindows(Form()->Handle()));
+  taskbarWindowWatch_.Start();
+  formWindowWatch_.Start(*Form());
+  rollback.Commit();
+}
+
+// A failure to take an attribute back leaves the provider active, unhooked, to try again.
+void TkplTaskbarPreviews::Deactivate() {
+  taskbarWindowWatch_.Stop();
+  formWindowWatch_.Stop();
+  formHook_.Remove();
+  applicationHook_.Remove();
+  served_.form = Form()->Handle();
+  SetIconicAttributes(false);
+}
+
+// The taskbar button moved or the form's window was made again (one change may announce
+// itself both ways). While the form has no window (between its destruction and the next one)
+// nothing is served; the next window is.
+void TkplTaskbarPreviews::FollowWindows() {
+  const TServedWindows old = served_;
+  served_ = ChooseWindows(Form()->HandleAllocated() ? Form()->Handle() : nullptr);
+  if (served_ == old && formHook_.Window() == old.form) return;
+  LeaveWindows(old);
+  if (served_.form) {
+    ServeWindows(served_);
+  } else {
+    formHook_.Remove();
+    applicationHook_.Remove();
+  }
+}
+
+vcl::TCustomForm* TkplTaskbarPreviews::Form() const noexcept { return static_cast<vcl::TCustomForm*>(Owner()); }
+
+TkplTaskbarPreviews::TServedWindows TkplTaskbarPreviews::ChooseWindows(HWND form) const {
+  TServedWindows windows;
+  windows.form = form;
+  // The main form's components are read before it becomes the main form, hence "no main form yet".
+  const vcl::TCustomForm* mainForm = vcl::Application ? vcl::Application->MainForm() : nullptr;
+  windows.applicationMode = vcl::Application && (!mainForm || mainForm == Owner()) &&
+                            vcl::Application->Handle() == TaskbarWindow();
+  windows.target = windows.applicationMode ? TaskbarWindow() : windows.form;
+  return windows;
+}
+
+// Installing on a window already hooked does nothing, so a window served before stays hooked once.
+void TkplTaskbarPreviews::ServeWindows(const TServedWindows& windows) {
+  served_ = windows;
+  formHook_.Install(windows.form);
+  AllowIconicBitmapRequests(windows.form);
+  if (windows.applicationMode) {
+    applicationHook_.Install(windows.target);
+    AllowIconicBitmapRequests(windows.target);
+  } else {
+    applicationHook_.Remove();
+  }
+  SetIconicAttributes(true);
+  ApplyCustomLiveView(customLiveView_);
+}
+
+void TkplTaskbarPreviews::LeaveWindows(const TServedWindows& old) noexcept {
+  for (HWND window : {old.target, old.applicationMode ? old.form : nullptr}) {
+    if (!window || !IsWindow(window) || served_.Serves(window)) continue;
+    try {
+      SetDwmWindowAttributeBool(window, DWMWA_FORCE_ICONIC_REPRESENTATION, false);
+      SetDwmWindowAttributeBool(window, DWMWA_HAS_ICONIC_BITMAP, false);
+    } catch (...) {
+      vcl::HandleBoundaryException(std::current_exception(), window);
+    }
+  }
 }
 
 void TkplTaskbarPreviews::SetCustomLiveView(bool customLiveView) {
@@ -80,70 +161,58 @@ void TkplTaskbarPreviews::SetCustomLiveView(bool customLiveView) {
 }
 
 void TkplTaskbarPreviews::InvalidatePreviews() {
-  if (const auto invalidate = EntryPoints().DwmInvalidateIconicBitmaps) invalidate(targetWindow_);
+  if (const auto invalidate = EntryPoints().DwmInvalidateIconicBitmaps) invalidate(served_.target);
 }
 
-// Installing on a window already hooked does nothing, so an activation after a failed one never
-// hooks a window twice.
-void TkplTaskbarPreviews::HookWindows() {
-  formHook_.Install(formWindow_);
-  AllowIconicBitmapRequests(formWindow_);
-  applicationWindowMode_ = TakesApplicationWindowMode();
-  if (applicationWindowMode_) {
-    targetWindow_ = TaskbarWindow();
-    applicationHook_.Install(targetWindow_);
-    AllowIconicBitmapRequests(targetWindow_);
-  } else {
-    // Left by a failed activation while the application window still carried the button.
-    applicationHook_.Remove();
-    targetWindow_ = formWindow_;
-  }
-}
-
-// The main form's components are read before it becomes the main form, hence "no main form yet".
-bool TkplTaskbarPreviews::TakesApplicationWindowMode() const {
-  if (!vcl::Application) return false;
-  const vcl::TCustomForm* mainForm = vcl::Application->MainForm();
-  return (!mainForm || mainForm == Owner()) && vcl::Application->Handle() == TaskbarWindow();
+void TkplTaskbarPreviews::SetAttribute(HWND window, DWORD attribute, bool value) {
+  SetDwmWindowAttributeBool(window, attribute, value);
+  if (activation_ && value)
+    activation_->Add([window, attribute] {
+      try {
+        SetDwmWindowAttributeBool(window, attribute, false);
+      } catch (...) {
+        // Taken back as far as the system lets it; the activation's own error is the one raised.
+      }
+    });
 }
 
 void TkplTaskbarPreviews::SetIconicAttributes(bool value) {
-  SetDwmWindowAttributeBool(targetWindow_, DWMWA_FORCE_ICONIC_REPRESENTATION, value);
-  SetDwmWindowAttributeBool(targetWindow_, DWMWA_HAS_ICONIC_BITMAP, value);
-  if (!applicationWindowMode_) return;
-  SetDwmWindowAttributeBool(formWindow_, DWMWA_FORCE_ICONIC_REPRESENTATION, value);
-  SetDwmWindowAttributeBool(formWindow_, DWMWA_HAS_ICONIC_BITMAP, value);
+  SetAttribute(served_.target, DWMWA_FORCE_ICONIC_REPRESENTATION, value);
+  SetAttribute(served_.target, DWMWA_HAS_ICONIC_BITMAP, value);
+  if (!served_.applicationMode) return;
+  SetAttribute(served_.form, DWMWA_FORCE_ICONIC_REPRESENTATION, value);
+  SetAttribute(served_.form, DWMWA_HAS_ICONIC_BITMAP, value);
 }
 
 void TkplTaskbarPreviews::ApplyCustomLiveView(bool Value) {
   if (IsDesigning()) return;
-  SetDwmWindowAttributeBool(targetWindow_, DWMWA_DISALLOW_PEEK, !Value);
-  if (applicationWindowMode_) SetDwmWindowAttributeBool(formWindow_, DWMWA_DISALLOW_PEEK, !Value);
+  SetAttribute(served_.target, DWMWA_DISALLOW_PEEK, !Value);
+  if (served_.applicationMode) SetAttribute(served_.form, DWMWA_DISALLOW_PEEK, !Value);
 }
 
 int TkplTaskbarPreviews::SendIconicThumbnail(HWND Window, int Width, int Height) {
   if (!onNeedIconicBitmap_) return kNoIconicBitmap;
-  TReturnedBitmap bitmap;
-  onNeedIconicBitmap_(this, Width, Height, bitmap.Slot());
+  vcl::TOwnedBitmap bitmap;
+  onNeedIconicBitmap_(this, Width, Height, *bitmap.Put());
   // The handler may have freed this provider: nothing of it is touched from here on.
-  return SetIconicThumbnail(Window, bitmap);
+  return SetIconicThumbnail(Window, bitmap.Get());
 }
 
 int TkplTaskbarPreviews::SendIconicLivePreview(HWND Window) {
   if (!onNeedIconicLivePreview_) return kNoIconicBitmap;
-  TReturnedBitmap bitmap;
+  vcl::TOwnedBitmap bitmap;
   POINT origin{0, 0};
-  onNeedIconicLivePreview_(this, bitmap.Slot(), origin);
+  onNeedIconicLivePreview_(this, *bitmap.Put(), origin);
   // As above: the provider may be gone.
-  return SetIconicLivePreviewBitmap(Window, bitmap, origin);
+  return SetIconicLivePreviewBitmap(Window, bitmap.Get(), origin);
 }
 
 LRESULT TkplTaskbarPreviews::FormWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  const HWND window = formWindow_;
+  const HWND window = served_.form;
   switch (message) {
     case WM_DWMSENDICONICTHUMBNAIL:
       // In application-window mode the application window's thumbnail is the one shown.
-      if (applicationWindowMode_) return 1;
+      if (served_.applicationMode) return 1;
       return AnswerBitmapRequest([&] { return SendIconicThumbnail(window, HIWORD(lParam), LOWORD(lParam)); });
     case WM_DWMSENDICONICLIVEPREVIEWBITMAP:
       return AnswerBitmapRequest([&] { return SendIconicLivePreview(window); });
@@ -153,7 +222,7 @@ LRESULT TkplTaskbarPreviews::FormWindowProc(UINT message, WPARAM wParam, LPARAM 
 }
 
 LRESULT TkplTaskbarPreviews::ApplicationWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  const HWND window = targetWindow_;
+  const HWND window = served_.target;
   switch (message) {
     case WM_DWMSENDICONICTHUMBNAIL:
       return AnswerBitmapRequest([&] { return SendIconicThumbnail(window, HIWORD(lParam), LOWORD(lParam)); });

@@ -6,11 +6,14 @@
 
 #include "core/Component.h"
 #include "core/Event.h"
+#include "core/Rollback.h"
+#include "controls/WinControl.h"
 #include "windows/WindowHook.h"
 
 #include <utility>
 
 namespace vcl {
+class TCustomForm;
 class TPublishedTable;
 }  // namespace vcl
 
@@ -28,7 +31,9 @@ using TNeedIconicLivePreviewEvent = vcl::TEvent<void(vcl::TObject* Sender, HBITM
 // Sits on a form. While active it marks the served window for iconic representation and turns
 // DWM's bitmap requests into OnNeedIconicBitmap and OnNeedIconicLivePreview. When the
 // application window carries the taskbar button of the owner (the main form), it serves the
-// application window's thumbnail and the form's live preview.
+// application window's thumbnail and the form's live preview. While active it follows its
+// windows: when the taskbar button moves or the form's window is made again it chooses its
+// mode and serves the windows afresh.
 class TkplTaskbarPreviews : public vcl::TComponent {
   VCL_CLASS(TkplTaskbarPreviews, vcl::TComponent)
 public:
@@ -54,10 +59,10 @@ public:
   // one served after a deactivation.
   void InvalidatePreviews();
 
-  // The window whose thumbnail is served, as chosen at the last activation.
-  HWND TargetWindow() const noexcept { return targetWindow_; }
+  // The window whose thumbnail is served, as chosen at the last activation or move.
+  HWND TargetWindow() const noexcept { return served_.target; }
   // Whether the application window, not the form, carries the served taskbar button.
-  bool ApplicationWindowMode() const noexcept { return applicationWindowMode_; }
+  bool ApplicationWindowMode() const noexcept { return served_.applicationMode; }
 
 protected:
   // Each asks the application for a bitmap and hands it to DWM: -1 when there is none,
@@ -68,21 +73,39 @@ protected:
   virtual void ApplyCustomLiveView(bool Value);
 
 private:
-  void HookWindows();
-  bool TakesApplicationWindowMode() const;
+  // The windows served: the target, and in application-window mode the form window too.
+  struct TServedWindows {
+    HWND target = nullptr;
+    HWND form = nullptr;
+    bool applicationMode = false;
+    bool Serves(HWND window) const noexcept { return window == target || (applicationMode && window == form); }
+    bool operator==(const TServedWindows&) const = default;
+  };
+
+  void Activate();
+  void Deactivate();
+  void FollowWindows();
+  vcl::TCustomForm* Form() const noexcept;
+  TServedWindows ChooseWindows(HWND form) const;
+  void ServeWindows(const TServedWindows& windows);
+  // Takes the attributes back from the windows of `old` that still exist and are not served now.
+  void LeaveWindows(const TServedWindows& old) noexcept;
   void SetIconicAttributes(bool value);
+  // Sets an attribute; during an activation one set to TRUE is set back if the activation fails.
+  void SetAttribute(HWND window, DWORD attribute, bool value);
   LRESULT FormWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT ApplicationWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
 
   bool active_ = false;
-  HWND targetWindow_ = nullptr;
-  HWND formWindow_ = nullptr;
-  bool applicationWindowMode_ = false;
+  TServedWindows served_;
+  vcl::TRollback* activation_ = nullptr;
   TNeedIconicBitmapEvent onNeedIconicBitmap_;
   TNeedIconicLivePreviewEvent onNeedIconicLivePreview_;
   bool customLiveView_ = false;
   vcl::TWindowHook formHook_;
   vcl::TWindowHook applicationHook_;
+  TTaskbarWindowWatch taskbarWindowWatch_;
+  vcl::TWindowWatch formWindowWatch_;
 };
 
 }  // namespace kpl

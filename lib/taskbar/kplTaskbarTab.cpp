@@ -6,6 +6,7 @@
 
 #include "forms/Forms.h"
 #include "graphics/Icon.h"
+#include "graphics/GdiHandles.h"
 #include "windows/ExceptionBoundary.h"
 #include "windows/WindowClass.h"
 
@@ -19,43 +20,24 @@ HINSTANCE ModuleInstance() noexcept { return GetModuleHandleW(nullptr); }
 
 void RegisterTabWindowClass() {
   vcl::RegisterWindowClass({.name = kTabWindowClassName,
-                            .procedure = &TabWndProc,
+                            .procedure = &vcl::CreationWindowProc,
                             .icon = vcl::Application ? vcl::Application->Icon()->Handle() : nullptr});
-}
-
-LRESULT CALLBACK TabWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto* tab = reinterpret_cast<TkplTaskbarTab*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (!tab) {
-    // Before the binding (WM_GETMINMAXINFO comes first) no tab is touched.
-    if (message == WM_NCCREATE) {
-      vcl::TExceptionCapture::ClaimCreation(window);
-      tab = static_cast<TkplTaskbarTab*>(reinterpret_cast<const CREATESTRUCTW*>(lParam)->lpCreateParams);
-      if (tab) {
-        tab->window_.Reset(window);
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(tab));
-      }
-    }
-    return DefWindowProcW(window, message, wParam, lParam);
-  }
-  try {
-    return tab->WindowProc(window, message, wParam, lParam);
-  } catch (...) {
-    // Inside WM_CREATE this fails the creation, and the tab's constructor raises it again.
-    vcl::HandleBoundaryException(std::current_exception(), window);
-    return vcl::FailedMessageResult(message);
-  }
 }
 
 TkplTaskbarTab::TkplTaskbarTab(TTabCreation, TkplSheetKeeper* manager, vcl::TWinControl* sheet,
                                const std::wstring& caption)
-    : manager_(manager), mainHandle_(manager->Form()->Handle()), sheet_(sheet) {
+    : manager_(manager),
+      mainHandle_(manager->Form()->Handle()),
+      sheet_(sheet),
+      hook_([this](UINT message, WPARAM wParam, LPARAM lParam) { return WindowProc(message, wParam, lParam); }) {
   HWND created;
   DWORD lastError;
   {
+    vcl::TCreationHook creation(hook_, &DefWindowProcW);
     vcl::TExceptionCapture capture;
     created = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kTabWindowClassName, caption.c_str(),
                               WS_POPUP | WS_CAPTION | WS_SYSMENU, -32000, -32000, 10, 10, nullptr, nullptr,
-                              ModuleInstance(), this);
+                              ModuleInstance(), nullptr);
     lastError = GetLastError();
     // A failure inside WM_CREATE has failed the creation and the window is gone; the window,
     // if there is one, goes with this half-made tab.
@@ -69,10 +51,15 @@ TkplTaskbarTab::~TkplTaskbarTab() {
   window_.Reset();
 }
 
-LRESULT TkplTaskbarTab::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT TkplTaskbarTab::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  const HWND window = hook_.Window();
   switch (message) {
+    case WM_NCCREATE:
+      // The window is the tab's from here on, before CreateWindowEx returns.
+      window_.Reset(window);
+      break;
     case WM_CREATE:
-      PrepareWindow(window);
+      PrepareWindow();
       return 0;
     case WM_DESTROY:
       if (ITaskbarList4* taskbar = manager_->LiveTaskbar()) taskbar->UnregisterTab(window);
@@ -102,10 +89,11 @@ LRESULT TkplTaskbarTab::WindowProc(HWND window, UINT message, WPARAM wParam, LPA
     default:
       break;
   }
-  return DefWindowProcW(window, message, wParam, lParam);
+  return hook_.CallNext(message, wParam, lParam);
 }
 
-void TkplTaskbarTab::PrepareWindow(HWND window) {
+void TkplTaskbarTab::PrepareWindow() {
+  const HWND window = Handle();
   AllowIconicBitmapRequests(window);
   SetDwmWindowAttributeBool(window, DWMWA_FORCE_ICONIC_REPRESENTATION, true);
   SetDwmWindowAttributeBool(window, DWMWA_HAS_ICONIC_BITMAP, true);
@@ -118,23 +106,23 @@ void TkplTaskbarTab::PrepareWindow(HWND window) {
 int TkplTaskbarTab::SendIconicThumbnail(int width, int height) {
   const TTabNeedIconicBitmapEvent& handler = manager_->OnNeedIconicBitmap();
   if (!handler) return kNoIconicBitmap;
-  const std::weak_ptr<const bool> alive = lifetime_;
-  TReturnedBitmap bitmap;
-  handler(manager_, this, width, height, bitmap.Slot());
+  const vcl::TAliveWatch alive = alive_.Watch();
+  vcl::TOwnedBitmap bitmap;
+  handler(manager_, this, width, height, *bitmap.Put());
   // A handler that freed this tab leaves nothing to send the bitmap for.
-  if (alive.expired()) return kNoIconicBitmap;
-  return SetIconicThumbnail(Handle(), bitmap);
+  if (!alive) return kNoIconicBitmap;
+  return SetIconicThumbnail(Handle(), bitmap.Get());
 }
 
 int TkplTaskbarTab::SendIconicLivePreview() {
   const TTabNeedIconicLivePreviewEvent& handler = manager_->OnNeedIconicLivePreview();
   if (!handler) return kNoIconicBitmap;
-  const std::weak_ptr<const bool> alive = lifetime_;
-  TReturnedBitmap bitmap;
+  const vcl::TAliveWatch alive = alive_.Watch();
+  vcl::TOwnedBitmap bitmap;
   POINT origin{0, 0};
-  handler(manager_, this, bitmap.Slot(), origin);
-  if (alive.expired()) return kNoIconicBitmap;
-  return SetIconicLivePreviewBitmap(Handle(), bitmap, origin);
+  handler(manager_, this, *bitmap.Put(), origin);
+  if (!alive) return kNoIconicBitmap;
+  return SetIconicLivePreviewBitmap(Handle(), bitmap.Get(), origin);
 }
 
 void TkplTaskbarTab::MarkActive() {

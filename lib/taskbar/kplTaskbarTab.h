@@ -5,10 +5,11 @@
 
 #include "taskbar/kplTaskbarCommon.h"
 
+#include "core/AliveToken.h"
 #include "core/Object.h"
 #include "windows/WindowHandle.h"
+#include "windows/WindowHook.h"
 
-#include <memory>
 #include <string>
 
 namespace vcl {
@@ -22,11 +23,8 @@ class TkplSheetKeeper;
 inline constexpr wchar_t kTabWindowClassName[] = L"__TkplTaskbarTab";
 
 // Registers the proxy windows' class, with the application's icon as its icon. A class that
-// exists already is left as it is.
+// exists already is left as it is. Its windows are bound to their tab by the creation hook.
 void RegisterTabWindowClass();
-
-// The procedure of the proxy windows' class.
-LRESULT CALLBACK TabWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Proof that a manager is making a tab: only TkplSheetKeeper can make one.
 class TTabCreation {
@@ -48,7 +46,8 @@ public:
   TkplSheetKeeper* Manager() const noexcept { return manager_; }
   // The proxy window; set while it is being created.
   HWND Handle() const noexcept { return window_.Get(); }
-  // The manager's form window when the tab was made: the main window of the tab group.
+  // The main window of the tab group: the manager's form window when the tab was made, and its
+  // current one from the manager's activation on.
   HWND MainHandle() const noexcept { return mainHandle_; }
   // The sheet the tab stands for; only stored. Reads null once the sheet has been freed.
   vcl::TWinControl* Sheet() const noexcept { return sheet_; }
@@ -65,17 +64,16 @@ public:
 
 private:
   friend class TkplSheetKeeper;
-  friend LRESULT CALLBACK TabWndProc(HWND, UINT, WPARAM, LPARAM);
 
-  LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  void PrepareWindow(HWND window);
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+  void PrepareWindow();
 
   TkplSheetKeeper* manager_;
   HWND mainHandle_;
   vcl::TWinControl* sheet_;
+  vcl::TWindowHook hook_;
   vcl::TOwnedWindow window_;
-  // Expires with the tab, so code that raised an event can tell whether the handler freed it.
-  std::shared_ptr<const bool> lifetime_ = std::make_shared<const bool>(true);
+  vcl::TAliveToken alive_;
 };
 
 }  // namespace kpl

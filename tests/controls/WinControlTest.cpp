@@ -8,6 +8,10 @@
 
 #include <windowsx.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 using namespace vcl;
 
 namespace {
@@ -84,6 +88,46 @@ TEST_F(WinControlTest, HandleIsMadeOnFirstUseAndTheParentsFirst) {
   wchar_t className[32]{};
   GetClassNameW(window, className, 32);
   EXPECT_STREQ(className, L"TProbeControl");
+}
+
+TEST_F(WinControlTest, WindowWatchesHearOfTheWindowsEndAndOfEachNewOne) {
+  auto* control = Create<TProbeControl>(form);
+  control->SetParent(form);
+  std::vector<std::string> heard;
+  TWindowWatch first([&] { heard.push_back("destroyed, allocated " + std::to_string(control->HandleAllocated())); },
+                     [&] { heard.push_back("recreated"); });
+  std::optional<TWindowWatch> second;
+  second.emplace(nullptr, [&] { heard.push_back("second"); });
+  control->HandleNeeded();
+  first.Start(*control);
+  second->Start(*control);
+  EXPECT_TRUE(heard.empty()) << "the first window is not announced";
+
+  control->DestroyHandle();
+  control->HandleNeeded();
+  EXPECT_EQ(heard, (std::vector<std::string>{"destroyed, allocated 0", "recreated", "second"}));
+
+  // A watch stopped by another one's handler is not told; one that is gone is never told.
+  heard.clear();
+  first.Stop();
+  second->Stop();
+  TWindowWatch stopper(nullptr, [&] {
+    heard.push_back("stopping the second");
+    if (second) second->Stop();
+  });
+  stopper.Start(*control);
+  second->Start(*control);
+  control->DestroyHandle();
+  control->HandleNeeded();
+  second->Start(*control);
+  second.reset();
+  control->DestroyHandle();
+  control->HandleNeeded();
+  EXPECT_EQ(heard, (std::vector<std::string>{"stopping the second", "stopping the second"}));
+
+  first.Start(*control);
+  Free(control);
+  EXPECT_EQ(first.Control(), nullptr) << "stops by itself with the control";
 }
 
 TEST_F(WinControlTest, ChildAddedToAParentWithAWindowGetsItsWindowThere) {

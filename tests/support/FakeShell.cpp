@@ -148,6 +148,12 @@ FakeShell* FakeShell::Current() noexcept { return CurrentShell(); }
 
 LONG FakeShell::Record(EntryPointCall call) {
   const bool returnsBool = call.function == "ChangeWindowMessageFilterEx" || call.function == "PrintWindow";
+  if (const auto failure = failures_.find(call.function); failure != failures_.end() && --failure->second.first == 0) {
+    const LONG failed = failure->second.second;
+    failures_.erase(failure);
+    entryCalls.push_back(std::move(call));
+    return failed;
+  }
   const auto chosen = results_.find(call.function);
   entryCalls.push_back(std::move(call));
   if (chosen != results_.end()) return chosen->second;

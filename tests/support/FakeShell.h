@@ -17,6 +17,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kpltest {
@@ -59,6 +60,8 @@ public:
   std::vector<std::string> missingExports{};   // names the modules do not export
   // The result every later call of an entry point returns; S_OK (TRUE for the BOOL ones) until set.
   void SetResult(const std::string& function, LONG result) { results_[function] = result; }
+  // The n-th call of `function` from now on (1 = the next one) returns `result`, once.
+  void FailCall(const std::string& function, int nth, LONG result) { failures_[function] = {nth, result}; }
   // The process's application id as the system holds it; empty = none set.
   std::optional<std::wstring> appId{};
 
@@ -86,6 +89,7 @@ public:
 
 private:
   std::map<std::string, LONG> results_;
+  std::map<std::string, std::pair<int, LONG>> failures_;
   FakeShell* previous_;
   kpl::TShellPlatformOverride platformOverride_{*this};
 };

@@ -36,6 +36,12 @@ std::vector<TaskbarCall> RecordingTaskbarList::CallsOf(const std::string& method
 }
 
 HRESULT RecordingTaskbarList::Record(TaskbarCall call) {
+  if (const auto failure = failures_.find(call.method); failure != failures_.end() && --failure->second.first == 0) {
+    const HRESULT failed = failure->second.second;
+    failures_.erase(failure);
+    calls_.push_back(std::move(call));
+    return failed;
+  }
   const auto result = results_.find(call.method);
   calls_.push_back(std::move(call));
   return result == results_.end() ? S_OK : result->second;

@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kpltest {
@@ -38,6 +39,8 @@ public:
 
   // The result every later call of `method` returns (S_OK until set).
   void SetResult(const std::string& method, HRESULT result) { results_[method] = result; }
+  // The n-th call of `method` from now on (1 = the next one) returns `result`, once.
+  void FailCall(const std::string& method, int nth, HRESULT result) { failures_[method] = {nth, result}; }
 
   const std::vector<TaskbarCall>& Calls() const noexcept { return calls_; }
   // The method names of the calls so far, in order.
@@ -82,6 +85,7 @@ private:
 
   std::vector<TaskbarCall> calls_{};
   std::map<std::string, HRESULT> results_;
+  std::map<std::string, std::pair<int, HRESULT>> failures_;
   ULONG references_ = 0;
 };
 

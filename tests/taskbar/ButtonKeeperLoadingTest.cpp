@@ -97,7 +97,7 @@ TEST_F(ButtonKeeperLoadingTest, StoredActiveManagerWithoutATaskbarWindowStillRea
   HWND gone = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
   DestroyWindow(gone);
   for (HWND taskbarWindow : {static_cast<HWND>(nullptr), gone}) {
-    SetTaskbarWindow(taskbarWindow);
+    StartTaskbarWindow(taskbarWindow);
     std::unique_ptr<TKeeperHost> host;
     ASSERT_NO_THROW(host = Read(vcl::rmRunning));
     auto* manager = dynamic_cast<TkplButtonKeeper*>(host->FindComponent(L"kplButtonKeeper1"));

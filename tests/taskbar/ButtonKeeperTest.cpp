@@ -1,6 +1,7 @@
 #include "KeeperFixture.h"
 
 #include "controls/WinControl.h"
+#include "forms/Form.h"
 #include "graphics/ImageList.h"
 
 using namespace kpl;
@@ -13,6 +14,12 @@ namespace {
 using Strings = std::vector<std::string>;
 
 constexpr ULONGLONG kAllBitsSet = ~0ull;
+
+std::vector<HWND> CallWindowsOf(const kpltest::FakeShell& shell) {
+  std::vector<HWND> windows;
+  for (const TaskbarCall& call : shell.taskbar.Calls()) windows.push_back(call.window);
+  return windows;
+}
 
 // --- activation and deactivation ---------------------------------------------------------------
 
@@ -161,24 +168,53 @@ TEST_F(KeeperTest, NegativeValuesGoOutSignExtended) {
   EXPECT_EQ(sent[1].total, kAllBitsSet - 1);
 }
 
-TEST_F(KeeperTest, TaskbarWindowRepointedWhileActive) {
-  int clicks = 0;
-  keeper->SetOnThumbButtonClick([&](vcl::TObject*, int) { ++clicks; });
+TEST_F(KeeperTest, ManagerFollowsTheButtonWhereverItMoves) {
+  std::vector<std::pair<int, HWND>> clicks;
+  vcl::TImageList images(nullptr);
+  keeper->SetImages(&images);
   AddButton(1);
+  keeper->SetProgressState(kptpsNormal);
+  keeper->SetProgressValue(10);
   keeper->SetActive(true);
-  kpltest::RecordingWindow other;
-  SetTaskbarWindow(other.Handle());
+  vcl::TForm other(nullptr);
+  kpl::TTaskbarButtonClaim claim;
+  const Strings wholeState{"ThumbBarSetImageList", "ThumbBarAddButtons", "SetProgressState", "SetProgressValue"};
+  auto expectServed = [&](HWND served, HWND left) {
+    EXPECT_EQ(TaskbarWindow(), served);
+    EXPECT_EQ(Calls(), wholeState) << "the whole state, as after the taskbar's restart";
+    for (const TaskbarCall& call : shell.taskbar.Calls()) EXPECT_EQ(call.window, served) << call.method;
+    keeper->SetOnThumbButtonClick([&, served](vcl::TObject*, int id) { clicks.emplace_back(id, served); });
+    if (left) SendMessageW(left, WM_COMMAND, MAKEWPARAM(2, THBN_CLICKED), 0);
+    SendMessageW(served, WM_COMMAND, MAKEWPARAM(1, THBN_CLICKED), 0);
+    EXPECT_EQ(clicks, (std::vector<std::pair<int, HWND>>{{1, served}})) << "only the window carrying the button";
+    clicks.clear();
+    shell.ClearCalls();
+  };
   shell.ClearCalls();
 
-  keeper->SetProgressState(kptpsNormal);
-  keeper->ThumbButtons()->Items(0)->SetHint(L"moved");
-  for (const TaskbarCall& call : shell.taskbar.Calls()) EXPECT_EQ(call.window, other.Handle()) << call.method;
-  EXPECT_EQ(Calls(), (Strings{"SetProgressState", "ThumbBarUpdateButtons"}));
+  claim.Take(other);
+  expectServed(other.Handle(), window.Handle());
+  EXPECT_EQ(GetWindowLongPtrW(window.Handle(), GWLP_WNDPROC),
+            reinterpret_cast<LONG_PTR>(kpltest::RecordingWindow::OwnProcedure()));
 
-  SendClick(1);
-  SendMessageW(other.Handle(), WM_COMMAND, MAKEWPARAM(1, THBN_CLICKED), 0);
-  EXPECT_EQ(clicks, 1) << "clicks come from the window hooked at activation";
-  EXPECT_EQ(other.Received(WM_COMMAND).size(), 1u);
+  // The window carrying the button is destroyed: the button is back where it was...
+  const HWND first = other.Handle();
+  other.DestroyHandle();
+  expectServed(window.Handle(), nullptr);
+  // ... until the control's next window, which carries it again.
+  const HWND second = other.Handle();
+  ASSERT_NE(second, first);
+  expectServed(second, window.Handle());
+  keeper->SetProgressValue(20);
+  EXPECT_EQ(CallWindowsOf(shell), std::vector<HWND>{second});
+  shell.ClearCalls();
+
+  claim.Release();
+  expectServed(window.Handle(), second);
+  keeper->SetActive(false);
+  shell.ClearCalls();
+  claim.Take(other);
+  EXPECT_TRUE(Calls().empty()) << "an inactive manager is not told";
 }
 
 TEST_F(KeeperTest, SettersOfAnInactiveManagerOnlyStore) {
@@ -317,7 +353,7 @@ TEST_F(KeeperTest, TaskbarButtonCreatedSendsTheStateAgain) {
                               "SetOverlayIcon"}));
   EXPECT_EQ(window.Received(TaskbarButtonCreatedMsg()).size(), 1u);
 
-  // A manager whose activation failed keeps its hook but is not active: nothing is re-sent.
+  // A manager whose activation failed has let go of the window: nothing is re-sent.
   keeper->SetActive(false);
   shell.taskbar.SetResult("ThumbBarAddButtons", E_FAIL);
   EXPECT_THROW(keeper->SetActive(true), vcl::EOleSysError);
@@ -371,7 +407,7 @@ TEST_F(KeeperTest, FailureWhileTheShellReportsTheButtonIsNotAnotherWindowsCreati
   EXPECT_EQ(handled, std::vector<HRESULT>{E_ACCESSDENIED});
 }
 
-TEST_F(KeeperTest, FailedActivationKeepsOneHookAndLeavesTheManagerInactive) {
+TEST_F(KeeperTest, FailedActivationLeavesNothingBehindAndALaterOneSucceeds) {
   struct Case {
     const char* failing;
     Strings calls;
@@ -398,14 +434,23 @@ TEST_F(KeeperTest, FailedActivationKeepsOneHookAndLeavesTheManagerInactive) {
     EXPECT_EQ(Calls(), c.calls) << "neither progress nor overlay";
     EXPECT_FALSE(manager->Active());
     EXPECT_FALSE(manager->ButtonsAdded());
+    EXPECT_EQ(GetWindowLongPtrW(window.Handle(), GWLP_WNDPROC),
+              reinterpret_cast<LONG_PTR>(kpltest::RecordingWindow::OwnProcedure()))
+        << "the hook is taken back";
     SendClick(1);
-    EXPECT_EQ(clicks, 1) << "the hook stays";
+    EXPECT_EQ(clicks, 0);
+    vcl::TForm other(nullptr);
+    kpl::TTaskbarButtonClaim claim;
+    shell.ClearCalls();
+    claim.Take(other);
+    claim.Release();
+    EXPECT_TRUE(Calls().empty()) << "a manager whose activation failed does not follow the button";
 
     shell.taskbar.SetResult(c.failing, S_OK);
     manager->SetActive(true);
     EXPECT_TRUE(manager->Active());
     SendClick(1);
-    EXPECT_EQ(clicks, 2) << "a later activation does not hook a second time";
+    EXPECT_EQ(clicks, 1);
 
     manager.reset();
     EXPECT_EQ(GetWindowLongPtrW(window.Handle(), GWLP_WNDPROC),

@@ -48,7 +48,8 @@ protected:
     vcl::Application->SetOnException([](vcl::TObject*, const vcl::Exception& error) {
       ADD_FAILURE() << "exception at a window procedure: " << error.what();
     });
-    kpl::SetTaskbarWindow(window.Handle());
+    // The test's window stands for the application window, which carries the button.
+    kpl::StartTaskbarWindow(window.Handle());
     keeper = std::make_unique<kpl::TkplButtonKeeper>(nullptr);
     shell.ClearCalls();
   }

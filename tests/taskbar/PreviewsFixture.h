@@ -105,7 +105,20 @@ protected:
   // Another form becomes the main form, so the provider's form shows its own button.
   void MakeOtherMainForm() { vcl::Application->CreateForm<vcl::TForm>(); }
 
+  // Moves the taskbar button to a form of its own (as the tab manager does), or back to the
+  // application window.
+  void MoveButtonElsewhere(bool elsewhere) {
+    if (!elsewhere) {
+      claim.Release();
+      return;
+    }
+    if (!elsewhereForm) elsewhereForm = std::make_unique<vcl::TForm>(nullptr);
+    claim.Take(*elsewhereForm);
+  }
+
   void TearDown() override {
+    claim.Release();
+    elsewhereForm.reset();
     form.reset();
     recorder.reset();
     units.reset();
@@ -130,6 +143,8 @@ protected:
   std::optional<PassedOnRecorder> recorder;
   std::unique_ptr<TPreviewsForm> form;
   kpl::TkplTaskbarPreviews* previews = nullptr;
+  std::unique_ptr<vcl::TForm> elsewhereForm;
+  kpl::TTaskbarButtonClaim claim;
 };
 
 }  // namespace kpltest

@@ -4,6 +4,8 @@
 
 #include "core/Exceptions.h"
 
+#include <algorithm>
+
 using namespace kpl;
 using kpltest::Attribute;
 using kpltest::EntryPointCall;
@@ -77,8 +79,7 @@ TEST_F(PreviewsModeTest, SecondaryFormServesItsOwnWindowWhileTheApplicationWindo
 }
 
 TEST_F(PreviewsModeTest, FormServesItsOwnWindowWhenTheButtonMovedElsewhere) {
-  kpltest::RecordingWindow tabbedForm;
-  SetTaskbarWindow(tabbedForm.Handle());
+  MoveButtonElsewhere(true);
   ExpectServes(previews, FormWindow(), false);
 }
 
@@ -151,11 +152,10 @@ TEST_F(PreviewsTest, EachWindowAnswersItsRequestsAndDeletesEveryBitmap) {
       {"application mode: live preview at the form", true, false, kLivePreview, true, true, S_OK, 0},
       {"application mode: live preview at the application window", true, true, kLivePreview, false, true, S_OK, 1},
   };
-  kpltest::RecordingWindow elsewhere;
   for (const RequestCase& c : cases) {
     SCOPED_TRACE(c.what);
     previews->SetActive(false);
-    SetTaskbarWindow(c.applicationMode ? AppWindow() : elsewhere.Handle());
+    MoveButtonElsewhere(!c.applicationMode);
     previews->SetActive(true);
     ASSERT_EQ(previews->ApplicationWindowMode(), c.applicationMode);
 
@@ -232,9 +232,8 @@ TEST_F(PreviewsTest, ThumbnailSizeComesFromTheWordsOfLParamAsUnsignedValues) {
       {static_cast<LPARAM>(0xFFFFFFFF00010002ull), 1, 2},
   };
   for (const bool applicationMode : {false, true}) {
-    kpltest::RecordingWindow elsewhere;
     previews->SetActive(false);
-    SetTaskbarWindow(applicationMode ? AppWindow() : elsewhere.Handle());
+    MoveButtonElsewhere(!applicationMode);
     previews->SetActive(true);
     std::vector<std::pair<int, int>> sizes;
     previews->SetOnNeedIconicBitmap([&](vcl::TObject*, int width, int height, HBITMAP&) {
@@ -293,12 +292,11 @@ TEST_F(PreviewsTest, HandlerMayFreeTheProviderOrItsForm) {
       {"form, live preview at the form", true, true, kLivePreview},
       {"form, thumbnail at the form", true, false, kThumbnail},
   };
-  kpltest::RecordingWindow elsewhere;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     if (!form) form = std::make_unique<kpltest::TPreviewsForm>(nullptr);
     auto* provider = vcl::Create<TkplTaskbarPreviews>(form.get());
-    SetTaskbarWindow(c.applicationMode ? AppWindow() : elsewhere.Handle());
+    MoveButtonElsewhere(!c.applicationMode);
     provider->SetActive(true);
     const HWND formWindow = FormWindow();
 
@@ -336,9 +334,87 @@ TEST_F(PreviewsTest, HandlerMayFreeTheProviderOrItsForm) {
   }
 }
 
+// --- re-created windows ------------------------------------------------------------------------
+
+TEST_F(PreviewsTest, FormWindowMadeAgainIsServedLikeTheOldOne) {
+  for (const bool applicationMode : {true, false}) {
+    SCOPED_TRACE(applicationMode ? "application-window mode" : "the form's own button");
+    previews->SetActive(false);
+    MoveButtonElsewhere(!applicationMode);
+    previews->SetActive(true);
+    int thumbnails = 0;
+    int livePreviews = 0;
+    previews->SetOnNeedIconicBitmap([&](vcl::TObject*, int, int, HBITMAP& bitmap) {
+      ++thumbnails;
+      bitmap = MakeBitmap();
+    });
+    previews->SetOnNeedIconicLivePreview([&](vcl::TObject*, HBITMAP& bitmap, POINT&) {
+      ++livePreviews;
+      bitmap = MakeBitmap();
+    });
+    const HWND old = FormWindow();
+    form->DestroyHandle();
+    shell.ClearCalls();
+    form->HandleNeeded();
+    const HWND renewed = FormWindow();
+    ASSERT_NE(renewed, old);
+
+    const HWND target = applicationMode ? AppWindow() : renewed;
+    EXPECT_EQ(previews->TargetWindow(), target);
+    EXPECT_EQ(previews->ApplicationWindowMode(), applicationMode);
+    AttributeList on{{renewed, 7, 1}, {renewed, 10, 1}, {renewed, 11, 1}};
+    for (const Attribute& attribute : on) {
+      const auto attributes = Attributes();
+      EXPECT_NE(std::find(attributes.begin(), attributes.end(), attribute), attributes.end()) << attribute;
+    }
+    std::vector<UINT> allowed;
+    for (const EntryPointCall& call : shell.CallsOf("ChangeWindowMessageFilterEx"))
+      if (call.window == renewed) allowed.push_back(call.message);
+    EXPECT_EQ(allowed, (std::vector<UINT>{kThumbnail, kLivePreview}));
+
+    shell.ClearCalls();
+    EXPECT_EQ(Send(target, kThumbnail, MAKELPARAM(50, 50)), 0);
+    EXPECT_EQ(Send(renewed, kLivePreview), 0);
+    EXPECT_EQ(thumbnails, 1);
+    EXPECT_EQ(livePreviews, 1);
+    ASSERT_EQ(shell.CallsOf("DwmSetIconicThumbnail").size(), 1u);
+    EXPECT_EQ(shell.CallsOf("DwmSetIconicThumbnail")[0].window, target);
+    ASSERT_EQ(shell.CallsOf("DwmSetIconicLivePreviewBitmap").size(), 1u);
+    EXPECT_EQ(shell.CallsOf("DwmSetIconicLivePreviewBitmap")[0].window, renewed);
+    // A click (a plain command) still reaches the new window's own procedure.
+    form->received.clear();
+    SendMessageW(renewed, WM_COMMAND, MAKEWPARAM(1, THBN_CLICKED), 0);
+    EXPECT_EQ(form->ReceivedCount(WM_COMMAND), 1);
+  }
+}
+
+TEST_F(PreviewsTest, ProviderFollowsTheButtonWhenItMoves) {
+  previews->SetActive(true);
+  ASSERT_TRUE(previews->ApplicationWindowMode());
+  shell.ClearCalls();
+
+  MoveButtonElsewhere(true);
+  EXPECT_FALSE(previews->ApplicationWindowMode()) << "the form shows its own button now";
+  EXPECT_EQ(previews->TargetWindow(), FormWindow());
+  EXPECT_EQ(Attributes(), (AttributeList{{AppWindow(), 7, 0}, {AppWindow(), 10, 0}, {FormWindow(), 7, 1},
+                                         {FormWindow(), 10, 1}, {FormWindow(), 11, 1}}))
+      << "the application window is left, the form served";
+  int thumbnails = 0;
+  previews->SetOnNeedIconicBitmap([&](vcl::TObject*, int, int, HBITMAP&) { ++thumbnails; });
+  Send(AppWindow(), kThumbnail);
+  EXPECT_EQ(recorder->ReceivedCount(kThumbnail), 1) << "no longer hooked";
+  Send(FormWindow(), kThumbnail);
+  EXPECT_EQ(thumbnails, 1);
+
+  MoveButtonElsewhere(false);
+  EXPECT_TRUE(previews->ApplicationWindowMode());
+  Send(AppWindow(), kThumbnail);
+  EXPECT_EQ(thumbnails, 2);
+}
+
 // --- failures and life cycle -------------------------------------------------------------------
 
-TEST_F(PreviewsTest, FailingAttributeCallLeavesTheFlagAndNeverHooksTwice) {
+TEST_F(PreviewsTest, FailingAttributeCallLeavesTheFlagAndNothingHooked) {
   int thumbnails = 0;
   previews->SetOnNeedIconicBitmap([&](vcl::TObject*, int, int, HBITMAP&) { ++thumbnails; });
   shell.SetResult("DwmSetWindowAttribute", E_ACCESSDENIED);
@@ -352,26 +428,25 @@ TEST_F(PreviewsTest, FailingAttributeCallLeavesTheFlagAndNeverHooksTwice) {
   EXPECT_FALSE(previews->Active());
   EXPECT_EQ(Attributes().size(), 1u) << "nothing after the failing call";
   Send(AppWindow(), kThumbnail);
-  EXPECT_EQ(thumbnails, 1) << "the hooks stay";
+  EXPECT_EQ(thumbnails, 0) << "the hooks are taken back";
+  EXPECT_EQ(previews->TargetWindow(), nullptr) << "as before the activation";
 
-  // The button moved away meanwhile: the next activation serves the form and lets go of the
-  // application window.
-  kpltest::RecordingWindow elsewhere;
-  SetTaskbarWindow(elsewhere.Handle());
+  // The button moved away meanwhile: the next activation serves the form alone.
+  MoveButtonElsewhere(true);
   shell.SetResult("DwmSetWindowAttribute", S_OK);
   previews->SetActive(true);
   EXPECT_TRUE(previews->Active());
   Send(AppWindow(), kThumbnail);
   Send(FormWindow(), kThumbnail);
-  EXPECT_EQ(thumbnails, 2);
-  EXPECT_EQ(recorder->ReceivedCount(kThumbnail), 1);
+  EXPECT_EQ(thumbnails, 1);
+  EXPECT_EQ(recorder->ReceivedCount(kThumbnail), 2);
 
   // Deactivation: the hooks are gone before the failing call, the flag stays.
   shell.SetResult("DwmSetWindowAttribute", E_FAIL);
   EXPECT_THROW(previews->SetActive(false), vcl::EOleSysError);
   EXPECT_TRUE(previews->Active());
   Send(FormWindow(), kThumbnail);
-  EXPECT_EQ(thumbnails, 2);
+  EXPECT_EQ(thumbnails, 1);
   EXPECT_EQ(form->ReceivedCount(kThumbnail), 1);
 
   shell.SetResult("DwmSetWindowAttribute", S_OK);

@@ -213,9 +213,9 @@ TEST_F(SheetKeeperTest, SetActiveTabAndInvalidatePreviews) {
 
 // --- failures --------------------------------------------------------------------------------
 
-TEST_F(SheetKeeperTest, FailedActivationKeepsOneHookAndALaterOneSucceeds) {
+TEST_F(SheetKeeperTest, FailedActivationUnregistersItsTabsAndALaterOneSucceeds) {
   const HWND a = Add(L"A")->Handle();
-  Add(L"B");
+  const HWND b = Add(L"B")->Handle();
   int minimized = 0;
   keeper->SetOnMinimize([&](vcl::TObject*) { ++minimized; });
   shell.taskbar.SetResult("SetTabOrder", E_ACCESSDENIED);
@@ -228,24 +228,31 @@ TEST_F(SheetKeeperTest, FailedActivationKeepsOneHookAndALaterOneSucceeds) {
     EXPECT_EQ(error.ErrorCode(), E_ACCESSDENIED);
   }
   EXPECT_FALSE(keeper->Active());
-  EXPECT_EQ(Calls(), (Strings{"RegisterTab", "SetTabOrder"})) << "stops at the failing call";
-  EXPECT_EQ(CallWindows(), (Windows{a, a}));
-  EXPECT_EQ(TaskbarWindow(), FormWindow()) << "what came before the failure stays";
+  EXPECT_EQ(Calls(), (Strings{"RegisterTab", "SetTabOrder", "UnregisterTab"})) << "the registered tab is taken back";
+  EXPECT_EQ(CallWindows(), (Windows{a, a, a}));
+  EXPECT_EQ(TaskbarWindow(), vcl::Application->Handle());
+  EXPECT_FALSE(ExStyle(FormWindow()) & WS_EX_APPWINDOW);
+  EXPECT_FALSE(ExStyle(vcl::Application->Handle()) & WS_EX_TOOLWINDOW);
   SendToForm(WM_SYSCOMMAND, SC_MINIMIZE);
-  EXPECT_EQ(minimized, 1) << "the hook stays";
-  EXPECT_TRUE(form->sysCommands.empty());
+  EXPECT_EQ(minimized, 0) << "no hook: an inactive manager raises nothing";
+  EXPECT_EQ(form->sysCommands.size(), 1u);
+
+  // Nothing is left for the tabs' own removal to undo.
+  shell.ClearCalls();
+  keeper->RemoveTab(keeper->Tabs(1));
+  EXPECT_FALSE(IsWindow(b));
+  EXPECT_TRUE(Calls().empty());
 
   shell.taskbar.SetResult("SetTabOrder", S_OK);
   keeper->SetActive(true);
   EXPECT_TRUE(keeper->Active());
-  SendToForm(WM_SYSCOMMAND, SC_RESTORE);
   SendToForm(WM_SYSCOMMAND, SC_MINIMIZE);
-  EXPECT_EQ(minimized, 2) << "hooked once";
+  EXPECT_EQ(minimized, 1);
 
   keeper->SetActive(false);
   SendToForm(WM_SYSCOMMAND, SC_MINIMIZE);
-  EXPECT_EQ(minimized, 2);
-  EXPECT_EQ(form->sysCommands.size(), 1u) << "no hook left behind";
+  EXPECT_EQ(minimized, 1);
+  EXPECT_EQ(form->sysCommands.size(), 2u) << "no hook left behind";
 }
 
 TEST_F(SheetKeeperTest, FailedUnregistrationLeavesTheManagerActiveToTryAgain) {
@@ -291,6 +298,15 @@ TEST_F(SheetKeeperTest, WithoutTaskbarListActivationStopsAfterMovingTaskbarWindo
   SendToForm(WM_SYSCOMMAND, SC_MINIMIZE);
   EXPECT_EQ(minimized, 0) << "not hooked";
   EXPECT_FALSE(ExStyle(FormWindow()) & WS_EX_APPWINDOW);
+
+  // The button follows the form's window: back to the application window while it has none,
+  // with the form again once it is made again, and back for good when the form goes.
+  form->DestroyHandle();
+  EXPECT_EQ(TaskbarWindow(), vcl::Application->Handle());
+  const HWND again = FormWindow();
+  EXPECT_EQ(TaskbarWindow(), again);
+  form.reset();
+  EXPECT_EQ(TaskbarWindow(), vcl::Application->Handle());
 }
 
 // --- the form window -------------------------------------------------------------------------
@@ -392,10 +408,14 @@ TEST_F(SheetKeeperTest, ButtonManagerActivatedLaterServesTheFormWindow) {
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(minimized, 1);
 
-    // Either may be removed first; the other keeps working on the form window.
+    // Either may be removed first. The tab manager takes the button back to the application
+    // window, and the button manager follows it there.
     if (tabManagerFirst) {
+      shell.ClearCalls();
       keeper->SetActive(false);
-      SendToForm(WM_COMMAND, MAKEWPARAM(1, THBN_CLICKED));
+      EXPECT_EQ(Calls(), (Strings{"SetProgressState", "UnregisterTab"}));
+      EXPECT_EQ(shell.taskbar.Calls()[0].window, vcl::Application->Handle());
+      SendMessageW(vcl::Application->Handle(), WM_COMMAND, MAKEWPARAM(1, THBN_CLICKED), 0);
       EXPECT_EQ(clicks, 2);
       buttons->SetActive(false);
     } else {

@@ -37,7 +37,6 @@ TEST_F(SheetKeeperTest, ProxyWindowIsHiddenCarriesItsCaptionAndAsksForIconicBitm
   TkplTaskbarTab* tab = Add(caption);
   const HWND window = tab->Handle();
   ASSERT_TRUE(IsWindow(window));
-  EXPECT_EQ(reinterpret_cast<TkplTaskbarTab*>(GetWindowLongPtrW(window, GWLP_USERDATA)), tab);
 
   wchar_t text[64]{};
   GetWindowTextW(window, text, 64);
@@ -75,7 +74,7 @@ TEST_F(SheetKeeperTest, WindowClassIsRegisteredByTheUnit) {
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof windowClass;
   ASSERT_TRUE(GetClassInfoExW(GetModuleHandleW(nullptr), kTabWindowClassName, &windowClass));
-  EXPECT_EQ(windowClass.lpfnWndProc, &TabWndProc);
+  EXPECT_EQ(windowClass.lpfnWndProc, &vcl::CreationWindowProc) << "bound to its tab by the creation hook";
   EXPECT_EQ(windowClass.style, 0u);
   EXPECT_EQ(windowClass.cbWndExtra, 0);
   EXPECT_NE(windowClass.hIcon, nullptr) << "the application's icon";
