@@ -6,11 +6,15 @@
 #include "graphics/DibSurface.h"
 #include "graphics/GdiHandles.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace bench {
 
 namespace {
+
+constexpr int kStableScreenAttempts = 50;
+constexpr DWORD kStableScreenWaitMs = 40;
 
 bool Same(std::uint32_t a, std::uint32_t b) {
   for (int shift = 0; shift < 24; shift += 8)
@@ -23,6 +27,24 @@ void CopyFrom(const vcl::TDibSurface& target, HDC source, int x, int y) {
   BitBlt(target.Dc(), 0, 0, target.Width(), target.Height(), source, x, y, SRCCOPY);
 }
 
+// The display shows a window's painting a moment after it is done (under Wine the window's
+// surface goes to the X server later): the screen counts once two copies a moment apart agree.
+void CopyStableScreen(const vcl::TDibSurface& target, POINT origin) {
+  const vcl::TScreenDC screen;
+  vcl::TDibSurface previous(target.Width(), target.Height());
+  Sleep(kStableScreenWaitMs);
+  CopyFrom(previous, screen.Get(), origin.x, origin.y);
+  for (int attempt = 0; attempt < kStableScreenAttempts; ++attempt) {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+    Sleep(kStableScreenWaitMs);
+    CopyFrom(target, screen.Get(), origin.x, origin.y);
+    GdiFlush();
+    if (std::equal(target.Pixels(), target.Pixels() + target.PixelCount(), previous.Pixels())) return;
+    CopyFrom(previous, target.Dc(), 0, 0);
+  }
+}
+
 }  // namespace
 
 TFidelity MeasureFidelity(vcl::TWinControl* container, const RECT& area) {
@@ -33,11 +55,7 @@ TFidelity MeasureFidelity(vcl::TWinControl* container, const RECT& area) {
   const RECT client = container->ClientRect();
   vcl::TDibSurface screenImage(client.right, client.bottom);
   vcl::TDibSurface snapshotImage(client.right, client.bottom);
-  {
-    const vcl::TScreenDC screen;
-    const POINT origin = container->ClientToScreen({0, 0});
-    CopyFrom(screenImage, screen.Get(), origin.x, origin.y);
-  }
+  CopyStableScreen(screenImage, container->ClientToScreen({0, 0}));
   {
     const vcl::TOwnedBitmap snapshot(kpl::CreateSnapshot(container, false));
     const vcl::TOwnedMemoryDC dc(CreateCompatibleDC(nullptr));

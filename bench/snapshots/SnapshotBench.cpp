@@ -22,6 +22,7 @@
 
 #include <cstdio>
 #include <set>
+#include <string>
 
 namespace {
 
@@ -167,8 +168,12 @@ void MeasureFidelity() {
   vcl::Free(form);
 }
 
-void Run() {
+void Run(bool fidelityOnly) {
   vcl::TUnitScope units{&kpl::kplControlsExtUnit};
+  if (fidelityOnly) {
+    MeasureFidelity();
+    return;
+  }
   vcl::TTabSheet* sheet = bench::ShowSheetOfControls();
   std::printf("tab sheet client area %ld x %ld with %d windowed controls, PrintWindow %s\n", sheet->ClientRect().right,
               sheet->ClientRect().bottom, bench::WindowedControlsIn(sheet),
@@ -180,9 +185,9 @@ void Run() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   try {
-    Run();
+    Run(argc > 1 && std::string(argv[1]) == "fidelity");
     return 0;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "benchmark failed: %s\n", e.what());

@@ -6,6 +6,7 @@
 #include "snapshots/kplControlsExt.h"
 #include "snapshots/kplPaintSurface.h"
 #include "snapshots/kplRichEditRange.h"
+#include "snapshots/kplScrollBars.h"
 #include "snapshots/kplSys.h"
 
 #include "controls/ControlStateMark.h"
@@ -31,7 +32,6 @@ struct TFrame {
 };
 
 TFrame FrameFromStyles(LONG_PTR style, LONG_PTR exStyle) {
-  if (style & (WS_VSCROLL | WS_HSCROLL)) return {0, kFrameByPrint};
   if (exStyle & WS_EX_CLIENTEDGE) return {EDGE_SUNKEN, BF_ADJUST | BF_RECT};
   if (style & WS_BORDER) return {BDR_OUTER, BF_MONO | BF_ADJUST | BF_RECT};
   return {};
@@ -54,7 +54,7 @@ POINT ClientOffset(vcl::TWinControl* control, HWND window, LONG_PTR style) {
 // draw nothing. They paint at (0, 0) of a scratch surface instead, which already holds what lies
 // beneath them; that is copied into place through the DC's own clip. A frame drawn by hand moved
 // the scratch's origin and clip inside it: the DC gets the same, for the children.
-void PaintSingleControlAtOrigin(vcl::TControl* control, HDC dc, const TFrame& frame) {
+void PaintSingleControlAtOrigin(vcl::TWinControl* control, HDC dc, const TFrame& frame) {
   const int width = control->Width();
   const int height = control->Height();
   const TSurfaceCache::TLease scratch = PainterScratchSurfaces().Acquire(width, height);
@@ -77,39 +77,67 @@ void PaintSingleControlAtOrigin(vcl::TControl* control, HDC dc, const TFrame& fr
   IntersectClipRect(dc, innerClip.left, innerClip.top, innerClip.right, innerClip.bottom);
 }
 
-}  // namespace
-
-void DrawControlFrame(vcl::TControl* control, HDC dc, int edge, int edgeFlags) {
-  if (edgeFlags <= 0) return;
-  RECT r{0, 0, control->Width(), control->Height()};
-  DrawEdge(dc, &r, static_cast<UINT>(edge), static_cast<UINT>(edgeFlags));
-  vcl::MoveWindowOrg(dc, r.left, r.top);
-  IntersectClipRect(dc, 0, 0, r.right - r.left, r.bottom - r.top);
+bool IsFrameworkChild(vcl::TWinControl* control, HWND child) {
+  for (int i = 0; i < control->ControlCount(); ++i) {
+    auto* framed = dynamic_cast<vcl::TWinControl*>(control->Controls(i));
+    if (framed && framed->HandleAllocated() && framed->Handle() == child) return true;
+  }
+  return false;
 }
 
-void RenderRichEditText(vcl::TControl* control, HDC dc) {
+// Child windows the native control made for itself (a combo box's edit field), which the
+// framework knows nothing of; offset is where the control's client area starts in the DC.
+void PaintNativeChildren(vcl::TWinControl* control, HDC dc, POINT offset) {
+  HWND window = control->Handle();
+  for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (!IsWindowVisible(child) || IsFrameworkChild(control, child)) continue;
+    RECT r{};
+    GetWindowRect(child, &r);
+    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&r), 2);
+    const vcl::TSavedDcState saved(dc);
+    vcl::MoveWindowOrg(dc, offset.x + r.left, offset.y + r.top);
+    IntersectClipRect(dc, 0, 0, r.right - r.left, r.bottom - r.top);
+    SendMessageW(child, WM_ERASEBKGND, AsWParam(dc), 0);
+    SendMessageW(child, WM_PRINT, AsWParam(dc), PRF_CLIENT);
+  }
+}
+
+}  // namespace
+
+void DrawControlFrame(vcl::TWinControl* control, HDC dc, int edge, int edgeFlags) {
+  HWND window = control->Handle();
+  const bool scrollBars = GetWindowLongPtrW(window, GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL);
+  if (edgeFlags <= 0 && !scrollBars) return;
+  DrawWindowScrollBars(window, dc);
+  RECT r{0, 0, control->Width(), control->Height()};
+  if (edgeFlags > 0) DrawEdge(dc, &r, static_cast<UINT>(edge), static_cast<UINT>(edgeFlags));
+  vcl::MoveWindowOrg(dc, r.left, r.top);
+  IntersectClipRect(dc, 0, 0, control->ClientWidth(), control->ClientHeight());
+}
+
+LRESULT RenderRichEditText(vcl::TControl* control, HDC dc) {
   FORMATRANGE range{};
   range.hdc = dc;
   range.hdcTarget = dc;
   range.rc = RichEditTextRect(control->ClientRect(), GetDeviceCaps(dc, LOGPIXELSX), GetDeviceCaps(dc, LOGPIXELSY));
   range.rcPage = range.rc;
   range.chrg = {0, -1};
-  control->Perform(EM_FORMATRANGE, 1, reinterpret_cast<LPARAM>(&range));
+  const LRESULT rendered = control->Perform(EM_FORMATRANGE, 1, reinterpret_cast<LPARAM>(&range));
   control->Perform(EM_FORMATRANGE, 0, 0);  // frees the control's cached formatting
+  return rendered;
 }
 
 void InvokePaintWindow(vcl::TControl* control, HDC dc) {
   if (auto* custom = dynamic_cast<vcl::TCustomControl*>(control)) custom->PaintWindow(dc);
 }
 
-void PaintSingleControl(vcl::TControl* control, HDC dc, int edge, int edgeFlags) {
+void PaintSingleControl(vcl::TWinControl* control, HDC dc, int edge, int edgeFlags) {
   control->Perform(WM_ERASEBKGND, AsWParam(dc), 0);
   if (ControlMatchesName(control, L"TRichEdit")) {
-    if (edgeFlags == kFrameByPrint)
-      control->Perform(WM_PRINT, AsWParam(dc), PRF_NONCLIENT);
-    else
-      DrawControlFrame(control, dc, edge, edgeFlags);
-    RenderRichEditText(control, dc);
+    DrawControlFrame(control, dc, edge, edgeFlags);
+    // Wine's rich edit renders no range (a stub that answers 0) but prints its client area.
+    if (RenderRichEditText(control, dc) == 0 && GetWindowTextLengthW(control->Handle()) > 0)
+      control->Perform(WM_PRINT, AsWParam(dc), PRF_CLIENT);
   } else if (MatchesList(control, PrintWholeClasses())) {
     control->Perform(WM_PRINT, AsWParam(dc), PRF_NONCLIENT | PRF_CLIENT);
   } else if (MatchesList(control, PaintThenFrameClasses())) {
@@ -120,8 +148,6 @@ void PaintSingleControl(vcl::TControl* control, HDC dc, int edge, int edgeFlags)
     control->Perform(WM_PAINT, AsWParam(dc), 0);
   } else if (MatchesList(control, PaintWindowClasses())) {
     InvokePaintWindow(control, dc);
-  } else if (edgeFlags == kFrameByPrint) {
-    control->Perform(WM_PRINT, AsWParam(dc), PRF_NONCLIENT | PRF_CLIENT);
   } else {
     DrawControlFrame(control, dc, edge, edgeFlags);
     control->Perform(WM_PRINT, AsWParam(dc), PRF_CLIENT);
@@ -147,6 +173,7 @@ void PaintControlTree(vcl::TWinControl* control, HDC dc, int x, int y) {
     auto* child = dynamic_cast<vcl::TWinControl*>(control->Controls(i));
     if (child && child->Visible()) PaintControlTree(child, dc, offset.x + child->Left(), offset.y + child->Top());
   }
+  PaintNativeChildren(control, dc, offset);
 }
 
 }  // namespace kpl

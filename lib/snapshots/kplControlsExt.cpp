@@ -32,9 +32,11 @@ std::unique_ptr<vcl::TStringList> SortedList(std::initializer_list<const wchar_t
 
 void StartControlsExt() {
   TClassLists& lists = Lists();
-  lists.paintMessage = SortedList({L"TCustomForm", L"TCustomPanel", L"TTabSheet"});
+  // Under Wine a grid's frame cannot come from a print message, and a scroll bar answers only
+  // the paint message (bench/probes/PrintProbe.cpp).
+  lists.paintMessage = SortedList({L"TCustomForm", L"TCustomGrid", L"TCustomPanel", L"TScrollBar", L"TTabSheet"});
   lists.printWhole = SortedList({L"TTBCustomDockableWindow", L"TVirtualStringTree"});
-  lists.paintThenFrame = SortedList({L"TCustomGrid", L"TCustomGridEh"});
+  lists.paintThenFrame = SortedList({L"TCustomGridEh"});
   lists.paintWindow = SortedList({L"TCustomGroupBox"});
   // Measured control by control: under Wine the BUTTON and STATIC window classes draw nothing
   // at a moved origin; every other standard control paints right there.

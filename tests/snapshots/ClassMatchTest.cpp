@@ -37,9 +37,9 @@ std::vector<std::wstring> Contents(const TStringList& list) {
 }
 
 TEST_F(ClassLists, StartWithTheirNamesSortedAndEndWithTheUnit) {
-  EXPECT_EQ(Contents(*PaintMessageClasses()), (std::vector<std::wstring>{L"TCustomForm", L"TCustomPanel", L"TTabSheet"}));
+  EXPECT_EQ(Contents(*PaintMessageClasses()), (std::vector<std::wstring>{L"TCustomForm", L"TCustomGrid", L"TCustomPanel", L"TScrollBar", L"TTabSheet"}));
   EXPECT_EQ(Contents(*PrintWholeClasses()), (std::vector<std::wstring>{L"TTBCustomDockableWindow", L"TVirtualStringTree"}));
-  EXPECT_EQ(Contents(*PaintThenFrameClasses()), (std::vector<std::wstring>{L"TCustomGrid", L"TCustomGridEh"}));
+  EXPECT_EQ(Contents(*PaintThenFrameClasses()), (std::vector<std::wstring>{L"TCustomGridEh"}));
   EXPECT_EQ(Contents(*PaintWindowClasses()), (std::vector<std::wstring>{L"TCustomGroupBox"}));
   EXPECT_EQ(Contents(*PaintAtOriginClasses()), (std::vector<std::wstring>{L"TButtonControl", L"TCustomStaticText"}));
   for (TStringList* list : {PaintMessageClasses(), PrintWholeClasses(), PaintThenFrameClasses(), PaintWindowClasses(),
@@ -47,12 +47,12 @@ TEST_F(ClassLists, StartWithTheirNamesSortedAndEndWithTheUnit) {
     EXPECT_TRUE(list->Sorted());
 
   PaintMessageClasses()->Add(L"TCustomPanel");
-  EXPECT_EQ(PaintMessageClasses()->Count(), 3);
+  EXPECT_EQ(PaintMessageClasses()->Count(), 5);
   for (const wchar_t* name : {L"TAdvOfficePager", L"TAdvOfficePage", L"TTBXPanelObject"})
     PaintMessageClasses()->Add(name);
   EXPECT_EQ(Contents(*PaintMessageClasses()),
-            (std::vector<std::wstring>{L"TAdvOfficePage", L"TAdvOfficePager", L"TCustomForm", L"TCustomPanel",
-                                       L"TTabSheet", L"TTBXPanelObject"}));
+            (std::vector<std::wstring>{L"TAdvOfficePage", L"TAdvOfficePager", L"TCustomForm", L"TCustomGrid",
+                                       L"TCustomPanel", L"TScrollBar", L"TTabSheet", L"TTBXPanelObject"}));
 }
 
 TEST_F(ClassLists, MatchersWalkTheAncestorChain) {

@@ -89,10 +89,18 @@ class TPlainControl : public TRecording<vcl::TWinControl> {
 public:
   using TRecording::TRecording;
 };
+// Named as the painter looks for it, under a window class of its own: the framework's rich edit
+// registers the class "TRichEdit" as a copy of the native control, this double is a plain window.
 class TRichEdit : public TRecording<vcl::TWinControl> {
   VCL_CLASS(TRichEdit, TRecording<vcl::TWinControl>)
 public:
   using TRecording::TRecording;
+
+protected:
+  void CreateParams(vcl::TCreateParams& params) override {
+    TRecording::CreateParams(params);
+    params.WinClassName = L"TRichEditRecording";
+  }
 };
 class TVirtualStringTree : public TRecording<vcl::TWinControl> {
   VCL_CLASS(TVirtualStringTree, TRecording<vcl::TWinControl>)

@@ -31,7 +31,6 @@ std::ostream& operator<<(std::ostream& out, const Sent& sent) {
 constexpr Sent kErase{WM_ERASEBKGND, 0};
 constexpr Sent kPaint{WM_PAINT, 0};
 constexpr Sent kPaintWindow{kPaintWindowCall, 0};
-constexpr Sent kPrintFrame{WM_PRINT, PRF_NONCLIENT};
 constexpr Sent kPrintClient{WM_PRINT, PRF_CLIENT};
 constexpr Sent kPrintWhole{WM_PRINT, PRF_NONCLIENT | PRF_CLIENT};
 constexpr Sent kFormatRange{EM_FORMATRANGE, 1};
@@ -65,7 +64,7 @@ TEST_F(PaintTest, EachKindOfControlGetsTheMessagesOfItsStrategy) {
   kpl::PrintWholeClasses()->Add(L"TToolPanel");  // also in PaintMessageClasses through TCustomPanel
   const std::vector<Case> cases = {
       {"plain, scroll bar", [&] { return Place<TPlainControl>(form, 0, 0, 60, 40, clLime, WS_VSCROLL); },
-       {kErase, kPrintWhole}, 0},
+       {kErase, kPrintClient}, 0},
       {"plain, client edge", [&] { return Place<TPlainControl>(form, 0, 0, 60, 40, clLime, 0, WS_EX_CLIENTEDGE); },
        {kErase, kPrintClient}, 2},
       {"plain, border", [&] { return Place<TPlainControl>(form, 0, 0, 60, 40, clLime, WS_BORDER); },
@@ -75,18 +74,18 @@ TEST_F(PaintTest, EachKindOfControlGetsTheMessagesOfItsStrategy) {
        {kErase, kPrintClient}, 2},
       {"plain, no frame", [&] { return Place<TPlainControl>(form, 0, 0, 60, 40, clLime); }, {kErase, kPrintClient}, 0},
       {"rich edit, scroll bar", [&] { return Place<TRichEdit>(form, 0, 0, 60, 40, clLime, WS_HSCROLL, WS_EX_CLIENTEDGE); },
-       {kErase, kPrintFrame, kFormatRange, kFormatDone}, 0},
+       {kErase, kFormatRange, kFormatDone}, 2},
       {"rich edit, client edge", [&] { return Place<TRichEdit>(form, 0, 0, 60, 40, clLime, 0, WS_EX_CLIENTEDGE); },
        {kErase, kFormatRange, kFormatDone}, 2},
       {"print-whole class", [&] { return Place<TVirtualStringTree>(form, 0, 0, 60, 40, clLime, 0, WS_EX_CLIENTEDGE); },
        {kErase, kPrintWhole}, 0},
-      {"paint-then-frame class", [&] { return Place<TCustomGrid>(form, 0, 0, 60, 40, clLime, 0, WS_EX_CLIENTEDGE); },
-       {kErase, kPaint, kPaintWindow, kPrintFrame}, 0},
+      {"grid", [&] { return Place<TCustomGrid>(form, 0, 0, 60, 40, clLime, 0, WS_EX_CLIENTEDGE); },
+       {kErase, kPaint, kPaintWindow}, 2},
       {"paint-message class", [&] { return Place<TCustomPanel>(form, 0, 0, 60, 40, clLime, 0, WS_EX_CLIENTEDGE); },
        {kErase, kPaint, kPaintWindow}, 2},
       {"paint-message class, scroll bar",
        [&] { return Place<TCustomPanel>(form, 0, 0, 60, 40, clLime, WS_VSCROLL, WS_EX_CLIENTEDGE); },
-       {kErase, kPaint, kPaintWindow}, 0},
+       {kErase, kPaint, kPaintWindow}, 2},
       {"paint-window class", [&] { return Place<TCustomGroupBox>(form, 0, 0, 60, 40, clLime, 0, WS_EX_CLIENTEDGE); },
        {kErase, kPaintWindow}, 0},
       {"in two lists, the earlier row wins",
@@ -199,7 +198,7 @@ TEST_F(PaintTest, ChildrenSitInsideTheFrameAndTheClientOffset) {
       {"client edge, frame by hand",
        [&] { return Place<TCustomPanel>(form, 0, 0, 120, 80, clYellow, 0, WS_EX_CLIENTEDGE); }, 4, true},
       {"client edge and scroll bar",
-       [&] { return Place<TCustomPanel>(form, 0, 0, 120, 80, clYellow, WS_VSCROLL, WS_EX_CLIENTEDGE); }, 2, false},
+       [&] { return Place<TCustomPanel>(form, 0, 0, 120, 80, clYellow, WS_VSCROLL, WS_EX_CLIENTEDGE); }, 4, true},
       {"border: no client offset", [&] { return Place<TCustomPanel>(form, 0, 0, 120, 80, clYellow, WS_BORDER); }, 1, true},
       {"plain control with client edge",
        [&] { return Place<TPlainControl>(form, 0, 0, 120, 80, clYellow, 0, WS_EX_CLIENTEDGE); }, 4, true},

@@ -1,0 +1,14 @@
+#pragma once
+// A window's own scroll bars drawn by hand: under Wine a print message draws no part of a window's
+// non-client area (bench/probes/PrintProbe.cpp shows it), so a snapshot draws them itself, in the
+// theme's look while a theme is active and in the classic look otherwise.
+
+#include <windows.h>
+
+namespace kpl {
+
+// Draws the visible scroll bars of window (and the box between two of them) into dc, whose
+// origin is the window's outer top-left corner.
+void DrawWindowScrollBars(HWND window, HDC dc);
+
+}  // namespace kpl

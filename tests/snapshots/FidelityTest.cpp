@@ -1,0 +1,45 @@
+// Each standard control's snapshot against its image on the screen, shown and unobscured.
+
+#include "Fidelity.h"
+#include "PaintFixture.h"
+#include "StandardControls.h"
+
+#include "controls/Panel.h"
+
+#include <set>
+#include <string>
+
+using namespace snaptest;
+
+namespace {
+
+// At most this share of a control's pixels may differ (a channel off by more than
+// bench::kChannelTolerance): glyph edges that the screen and a memory bitmap smooth differently.
+constexpr double kMostDiffering = 0.01;
+
+// Still off by more, under Wine: the sunken static text, the list and tree views' themed border,
+// the date picker's themed frame, the memo's horizontal arrow glyphs.
+const std::set<std::string> kNotYetFaithful = {"static text", "list view", "tree view", "date picker",
+                                               "memo with scroll bars"};
+
+TEST_F(PaintTest, EveryStandardControlsSnapshotLooksAsOnTheScreen) {
+  auto* container = vcl::Create<vcl::TPanel>(form);
+  container->SetBevelOuter(vcl::bvNone);
+  container->SetBounds(0, 0, 300, 200);
+  container->SetParent(form);
+  form->Show();
+  SetForegroundWindow(form->Handle());
+  for (const bench::TStandardControl& c : bench::StandardControls()) {
+    if (kNotYetFaithful.count(c.name)) continue;
+    SCOPED_TRACE(c.name);
+    vcl::TWinControl* control = c.make(form, container, 8, 8);
+    vcl::Application->ProcessMessages();
+    const bench::TFidelity fidelity =
+        bench::MeasureFidelity(container, {8, 8, 8 + control->Width(), 8 + control->Height()});
+    EXPECT_GT(fidelity.pixels, 0);
+    EXPECT_LE(fidelity.Fraction(), kMostDiffering) << fidelity.differing << " of " << fidelity.pixels;
+    vcl::Free(control);
+  }
+}
+
+}  // namespace
