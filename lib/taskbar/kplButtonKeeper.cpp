@@ -171,6 +171,11 @@ void TkplButtonKeeper::DeclarePublished(vcl::TPublishedTable& table) {
                  progressStates);
   table.Property(L"OverlayIcon", &TkplButtonKeeper::OverlayIcon, &TkplButtonKeeper::SetOverlayIcon)
       .Stored(&TkplButtonKeeper::HasOverlayIcon);
+  table.Property(L"OverlayDescription", &TkplButtonKeeper::OverlayDescription,
+                 &TkplButtonKeeper::SetOverlayDescription)
+      .Default(std::wstring());
+  table.Property(L"ThumbnailTooltip", &TkplButtonKeeper::ThumbnailTooltip, &TkplButtonKeeper::SetThumbnailTooltip)
+      .Default(std::wstring());
   table.Property(L"Images", &TkplButtonKeeper::Images, &TkplButtonKeeper::SetImages);
   table.Property(L"ThumbButtons", &TkplButtonKeeper::ThumbButtons, &TkplButtonKeeper::SetThumbButtons);
   table.Property(L"OnThumbButtonClick", &TkplButtonKeeper::OnThumbButtonClick,
@@ -258,8 +263,10 @@ void TkplButtonKeeper::ApplyTaskbarState(bool apply) {
   ITaskbarList4* taskbar = TaskbarList();
   if (!taskbar) return;
   if (apply) {
+    // The checked calls go first, so a failure leaves no progress or overlay behind.
     thumbButtons_->AddThumbButtons();
     buttonsAdded_ = true;
+    if (!thumbnailTooltip_.empty()) ApplyThumbnailTooltip(thumbnailTooltip_);
     if (progressState_ != kptpsNoProgress) {
       taskbar->SetProgressState(TaskbarWindow(), ProgressFlag(progressState_));
       if (progressValue_ != 0 && progressState_ != kptpsIndeterminate)
@@ -267,6 +274,8 @@ void TkplButtonKeeper::ApplyTaskbarState(bool apply) {
     }
     if (HasOverlayIcon()) ApplyOverlayIcon(overlayIcon_->Handle());
   } else {
+    // Unchecked: deactivation runs in the destructor too.
+    if (!thumbnailTooltip_.empty()) taskbar->SetThumbnailTooltip(TaskbarWindow(), nullptr);
     if (HasOverlayIcon()) ApplyOverlayIcon(nullptr);
     if (progressState_ != kptpsNoProgress || progressValue_ != 0)
       taskbar->SetProgressState(TaskbarWindow(), TBPF_NOPROGRESS);
@@ -274,7 +283,13 @@ void TkplButtonKeeper::ApplyTaskbarState(bool apply) {
 }
 
 void TkplButtonKeeper::ApplyOverlayIcon(HICON icon) {
-  if (ITaskbarList4* taskbar = TaskbarList()) taskbar->SetOverlayIcon(TaskbarWindow(), icon, nullptr);
+  const wchar_t* description = icon && !overlayDescription_.empty() ? overlayDescription_.c_str() : nullptr;
+  if (ITaskbarList4* taskbar = TaskbarList()) taskbar->SetOverlayIcon(TaskbarWindow(), icon, description);
+}
+
+void TkplButtonKeeper::ApplyThumbnailTooltip(const std::wstring& tooltip) {
+  if (ITaskbarList4* taskbar = TaskbarList())
+    vcl::OleCheck(taskbar->SetThumbnailTooltip(TaskbarWindow(), tooltip.empty() ? nullptr : tooltip.c_str()));
 }
 
 ITaskbarList4* TkplButtonKeeper::LiveTaskbar() const noexcept {
@@ -305,6 +320,32 @@ void TkplButtonKeeper::SetOverlayIcon(const vcl::TIcon* icon) {
     ApplyOverlayIcon(nullptr);
   else if (LiveTaskbar())
     ApplyOverlayIcon(icon->Empty() ? nullptr : icon->Handle());
+}
+
+void TkplButtonKeeper::SetOverlayDescription(const std::wstring& description) {
+  overlayDescription_ = description;
+  if (LiveTaskbar() && HasOverlayIcon()) ApplyOverlayIcon(overlayIcon_->Handle());
+}
+
+// Sent before it is kept: a tooltip the shell refused is not the manager's.
+void TkplButtonKeeper::SetThumbnailTooltip(const std::wstring& tooltip) {
+  if (LiveTaskbar()) ApplyThumbnailTooltip(tooltip);
+  thumbnailTooltip_ = tooltip;
+}
+
+void TkplButtonKeeper::FlashButton(UINT count) {
+  Flash(count == 0 ? FLASHW_TRAY | FLASHW_TIMERNOFG : FLASHW_TRAY, count);
+}
+
+void TkplButtonKeeper::StopFlash() { Flash(FLASHW_STOP, 0); }
+
+// Its result is the window's state before the call, not a failure.
+void TkplButtonKeeper::Flash(DWORD flags, UINT count) {
+  const auto flash = EntryPoints().FlashWindowEx;
+  if (!flash || IsDesigning() || !IsWindow(TaskbarWindow())) return;
+  FLASHWINFO info{.cbSize = sizeof(FLASHWINFO), .hwnd = TaskbarWindow(), .dwFlags = flags, .uCount = count,
+                  .dwTimeout = 0};
+  flash(&info);
 }
 
 void TkplButtonKeeper::SetImages(vcl::TCustomImageList* images) {

@@ -1,6 +1,7 @@
 #pragma once
-// The taskbar-button manager: progress, an overlay icon and a thumbnail toolbar of up to seven
-// buttons on the taskbar button of TaskbarWindow, and the process's application id. While
+// The taskbar-button manager: progress, an overlay icon with its description, the thumbnail's
+// tooltip and a thumbnail toolbar of up to seven buttons on the taskbar button of TaskbarWindow,
+// flashing the button, and the process's application id. While
 // active it follows the button: when the button moves it hooks the new window and sends its
 // whole state there.
 
@@ -114,6 +115,12 @@ public:
   vcl::TIcon* OverlayIcon() const noexcept { return overlayIcon_.get(); }
   // Copies the icon; null empties it and removes the overlay.
   void SetOverlayIcon(const vcl::TIcon* icon);
+  // The overlay's accessible text; it goes with the icon and is sent only with one.
+  const std::wstring& OverlayDescription() const noexcept { return overlayDescription_; }
+  void SetOverlayDescription(const std::wstring& description);
+  // The tooltip of the window's thumbnail; empty gives the shell's own (the window's title) back.
+  const std::wstring& ThumbnailTooltip() const noexcept { return thumbnailTooltip_; }
+  void SetThumbnailTooltip(const std::wstring& tooltip);
   // Not owned; reads null once the image list has been freed.
   vcl::TCustomImageList* Images() const noexcept { return images_; }
   void SetImages(vcl::TCustomImageList* images);
@@ -126,6 +133,11 @@ public:
   // the system offers none.
   std::wstring AppID() const;
   void SetAppID(const std::wstring& appId);
+
+  // Flashes the taskbar button: with no count until the window comes to the foreground, else
+  // that many times. Works whether or not the manager is active; does nothing while designing.
+  void FlashButton(UINT count = 0);
+  void StopFlash();
 
   // Changes to the buttons in between reach the taskbar in one update, at the outermost EndUpdate.
   void BeginUpdate() noexcept;
@@ -142,6 +154,8 @@ private:
   void FollowTaskbarWindow();
   void ApplyTaskbarState(bool apply);
   void ApplyOverlayIcon(HICON icon);
+  void ApplyThumbnailTooltip(const std::wstring& tooltip);
+  void Flash(DWORD flags, UINT count);
   void HookTaskbarWindow();
   void UnhookTaskbarWindow() noexcept;
   LRESULT TaskbarWndProc(UINT message, WPARAM wParam, LPARAM lParam);
@@ -154,6 +168,8 @@ private:
   int progressValueMax_ = 100;
   TkplTaskProgressState progressState_ = kptpsNoProgress;
   std::unique_ptr<vcl::TIcon> overlayIcon_;
+  std::wstring overlayDescription_;
+  std::wstring thumbnailTooltip_;
   vcl::TCustomImageList* images_ = nullptr;
   std::unique_ptr<TkplTaskbarThumbButtonCollection> thumbButtons_;
   bool buttonsAdded_ = false;

@@ -84,6 +84,7 @@ void LoadEntryPoints(TShellPlatform& platform, TShellState& state) {
   if (state.user32.Get()) {
     FindExport(platform, state.user32, "ChangeWindowMessageFilterEx", api.ChangeWindowMessageFilterEx);
     FindExport(platform, state.user32, "PrintWindow", api.PrintWindow);
+    FindExport(platform, state.user32, "FlashWindowEx", api.FlashWindowEx);
   }
 }
 

@@ -23,6 +23,7 @@ using TSetCurrentProcessExplicitAppUserModelID = decltype(&::SetCurrentProcessEx
 using TGetCurrentProcessExplicitAppUserModelID = decltype(&::GetCurrentProcessExplicitAppUserModelID);
 using TChangeWindowMessageFilterEx = decltype(&::ChangeWindowMessageFilterEx);
 using TPrintWindow = decltype(&::PrintWindow);
+using TFlashWindowEx = decltype(&::FlashWindowEx);
 
 // The optional entry points, looked up by name; each is null when its module or export is missing.
 // The per-window message filter replaces the process-wide ChangeWindowMessageFilter, which would
@@ -36,6 +37,7 @@ struct TShellEntryPoints {
   TGetCurrentProcessExplicitAppUserModelID GetCurrentProcessExplicitAppUserModelID = nullptr;
   TChangeWindowMessageFilterEx ChangeWindowMessageFilterEx = nullptr;
   TPrintWindow PrintWindow = nullptr;
+  TFlashWindowEx FlashWindowEx = nullptr;
 };
 
 // The loaded entry points; all null before start-up, after shutdown and below Windows 7.

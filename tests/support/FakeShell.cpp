@@ -81,6 +81,15 @@ BOOL WINAPI RecordingPrintWindow(HWND window, HDC dc, UINT flags) {
   return ::PrintWindow(window, dc, flags);
 }
 
+BOOL WINAPI RecordingFlashWindowEx(PFLASHWINFO info) {
+  if (!info || info->cbSize != sizeof(FLASHWINFO)) {
+    ADD_FAILURE() << "FlashWindowEx without a whole FLASHWINFO";
+    return FALSE;
+  }
+  return RecordCall({.function = "FlashWindowEx", .window = info->hwnd, .flags = info->dwFlags,
+                     .count = info->uCount, .timeout = info->dwTimeout});
+}
+
 struct TFakeExport {
   const char* name;
   FARPROC function;
@@ -108,7 +117,8 @@ const std::vector<TFakeModule>& FakeModules() {
         {"GetCurrentProcessExplicitAppUserModelID", AsExport(&RecordingGetAppId)}}},
       {L"user32.dll",
        {{"ChangeWindowMessageFilterEx", AsExport(&RecordingChangeWindowMessageFilterEx)},
-        {"PrintWindow", AsExport(&RecordingPrintWindow)}}},
+        {"PrintWindow", AsExport(&RecordingPrintWindow)},
+        {"FlashWindowEx", AsExport(&RecordingFlashWindowEx)}}},
   };
   return modules;
 }
@@ -147,7 +157,8 @@ FakeShell::~FakeShell() { CurrentShell() = previous_; }
 FakeShell* FakeShell::Current() noexcept { return CurrentShell(); }
 
 LONG FakeShell::Record(EntryPointCall call) {
-  const bool returnsBool = call.function == "ChangeWindowMessageFilterEx" || call.function == "PrintWindow";
+  const bool returnsBool = call.function == "ChangeWindowMessageFilterEx" || call.function == "PrintWindow" ||
+                           call.function == "FlashWindowEx";
   if (const auto failure = failures_.find(call.function); failure != failures_.end() && --failure->second.first == 0) {
     const LONG failed = failure->second.second;
     failures_.erase(failure);

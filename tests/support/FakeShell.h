@@ -36,6 +36,8 @@ struct EntryPointCall {
   DWORD action = 0;
   bool hasFilterStruct = false;
   HDC dc = nullptr;             // PrintWindow
+  UINT count = 0;               // FlashWindowEx: uCount; its flags go in `flags`
+  DWORD timeout = 0;            // FlashWindowEx: dwTimeout
   std::wstring text{};            // SetCurrentProcessExplicitAppUserModelID
 };
 

@@ -35,6 +35,8 @@ const wchar_t kStoredForm[] = LR"(object Host: TKeeperHost
     ProgressValue = 40
     ProgressValueMax = 100
     ProgressState = kptpsNormal
+    OverlayDescription = 'Two new'
+    ThumbnailTooltip = 'Playing'
     Images = ImageList1
     ThumbButtons = <
       item
@@ -74,7 +76,10 @@ TEST_F(ButtonKeeperLoadingTest, StoredActiveManagerActivatesWhileItsFormIsRead) 
 
   // Active comes first: an empty state sends nothing, but the toolbar counts as added, so the
   // buttons read afterwards go out as one update.
-  EXPECT_EQ(Calls(), (Strings{"SetProgressValue", "SetProgressValue", "SetProgressState", "ThumbBarUpdateButtons"}));
+  EXPECT_EQ(Calls(), (Strings{"SetProgressValue", "SetProgressValue", "SetProgressState", "SetThumbnailTooltip",
+                              "ThumbBarUpdateButtons"}));
+  EXPECT_EQ(shell.taskbar.CallsOf("SetThumbnailTooltip").at(0).text, L"Playing");
+  EXPECT_EQ(manager->OverlayDescription(), L"Two new") << "kept, not sent without an icon";
   const auto update = shell.taskbar.CallsOf("ThumbBarUpdateButtons").at(0);
   ASSERT_EQ(update.buttons.size(), 2u);
   EXPECT_EQ(update.buttons[0].iId, 7u);
@@ -86,7 +91,8 @@ TEST_F(ButtonKeeperLoadingTest, StoredActiveManagerActivatesWhileItsFormIsRead) 
   // The shell reports the button: the complete state, the toolbar added with its images.
   shell.ClearCalls();
   Send(TaskbarButtonCreatedMsg());
-  EXPECT_EQ(Calls(), (Strings{"ThumbBarSetImageList", "ThumbBarAddButtons", "SetProgressState", "SetProgressValue"}));
+  EXPECT_EQ(Calls(), (Strings{"ThumbBarSetImageList", "ThumbBarAddButtons", "SetThumbnailTooltip", "SetProgressState",
+                              "SetProgressValue"}));
   EXPECT_EQ(shell.taskbar.Calls()[1].buttons[0].dwMask, THB_FLAGS | THB_BITMAP | THB_TOOLTIP);
 
   SendClick(8);
@@ -129,8 +135,19 @@ TEST_F(ButtonKeeperLoadingTest, WriterStoresWhatTheReaderRestores) {
   EXPECT_EQ(written.find(L"OverlayIcon"), std::wstring::npos) << "an empty icon is not stored";
   EXPECT_EQ(written.find(L"Hint = ''"), std::wstring::npos) << "an empty hint is not stored";
 
+  EXPECT_NE(written.find(L"OverlayDescription = 'Two new'"), std::wstring::npos);
+  EXPECT_NE(written.find(L"ThumbnailTooltip = 'Playing'"), std::wstring::npos);
+
   auto again = vcl::ReadComponent(written, L"written form", vcl::rmDesigning);
   EXPECT_EQ(vcl::WriteComponent(*again), written);
+
+  auto* manager = dynamic_cast<TkplButtonKeeper*>(host->FindComponent(L"kplButtonKeeper1"));
+  ASSERT_NE(manager, nullptr);
+  manager->SetOverlayDescription(L"");
+  manager->SetThumbnailTooltip(L"");
+  const std::wstring emptied = vcl::WriteComponent(*host);
+  EXPECT_EQ(emptied.find(L"OverlayDescription"), std::wstring::npos) << "an empty description is not stored";
+  EXPECT_EQ(emptied.find(L"ThumbnailTooltip"), std::wstring::npos) << "an empty tooltip is not stored";
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include "forms/Form.h"
 #include "graphics/ImageList.h"
 
+#include <functional>
+
 using namespace kpl;
 using kpltest::KeeperTest;
 using kpltest::MakeIcon;
@@ -254,6 +256,139 @@ TEST_F(KeeperTest, OverlayIconSetter) {
   keeper->SetOverlayIcon(icon.get());
   icon.reset();
   EXPECT_FALSE(keeper->OverlayIcon()->Empty());
+}
+
+// --- thumbnail tooltip, overlay description, flashing -----------------------------------------
+
+TEST_F(KeeperTest, TooltipAndOverlayDescriptionGoWithTheWholeState) {
+  AddButton(1);
+  keeper->SetProgressState(kptpsNormal);
+  keeper->SetProgressValue(10);
+  auto icon = MakeIcon();
+  keeper->SetOverlayIcon(icon.get());
+  keeper->SetOverlayDescription(L"Two new messages");
+  keeper->SetThumbnailTooltip(L"Inbox \u2014 two new");
+  EXPECT_TRUE(Calls().empty()) << "an inactive manager only stores";
+
+  // The tooltip goes with the checked calls, before progress and overlay; it is sent again,
+  // whole, when the shell reports the button.
+  const Strings whole{"ThumbBarAddButtons", "SetThumbnailTooltip", "SetProgressState", "SetProgressValue",
+                      "SetOverlayIcon"};
+  for (const bool reported : {false, true}) {
+    SCOPED_TRACE(reported ? "TaskbarButtonCreated" : "activation");
+    shell.ClearCalls();
+    if (reported)
+      Send(TaskbarButtonCreatedMsg());
+    else
+      keeper->SetActive(true);
+    ASSERT_EQ(Calls(), whole);
+    const auto& calls = shell.taskbar.Calls();
+    EXPECT_EQ(calls[1].window, window.Handle());
+    EXPECT_EQ(calls[1].text, L"Inbox \u2014 two new");
+    EXPECT_EQ(calls[4].icon, keeper->OverlayIcon()->Handle());
+    EXPECT_EQ(calls[4].text, L"Two new messages");
+  }
+
+  shell.ClearCalls();
+  keeper->SetActive(false);
+  ASSERT_EQ(Calls(), (Strings{"SetThumbnailTooltip", "SetOverlayIcon", "SetProgressState"}));
+  EXPECT_FALSE(shell.taskbar.Calls()[0].text.has_value()) << "the tooltip is cleared with a null pointer";
+  EXPECT_EQ(shell.taskbar.Calls()[1].icon, nullptr);
+  EXPECT_FALSE(shell.taskbar.Calls()[1].text.has_value()) << "no description without an icon";
+  EXPECT_EQ(keeper->ThumbnailTooltip(), L"Inbox \u2014 two new") << "kept for the next activation";
+}
+
+TEST_F(KeeperTest, ThumbnailTooltipSetter) {
+  keeper->SetActive(true);
+  EXPECT_TRUE(Calls().empty()) << "no tooltip, nothing sent";
+
+  keeper->SetThumbnailTooltip(L"Playing");
+  keeper->SetThumbnailTooltip(L"Playing");
+  keeper->SetThumbnailTooltip(L"");
+  ASSERT_EQ(Calls(), (Strings{"SetThumbnailTooltip", "SetThumbnailTooltip", "SetThumbnailTooltip"}));
+  EXPECT_EQ(shell.taskbar.Calls()[1].text, L"Playing");
+  EXPECT_FALSE(shell.taskbar.Calls()[2].text.has_value()) << "empty clears it with a null pointer";
+
+  // A tooltip the shell refuses raises its error and is not kept.
+  shell.taskbar.SetResult("SetThumbnailTooltip", E_INVALIDARG);
+  try {
+    keeper->SetThumbnailTooltip(L"Paused");
+    ADD_FAILURE() << "no error raised";
+  } catch (const vcl::EOleSysError& error) {
+    EXPECT_EQ(error.ErrorCode(), E_INVALIDARG);
+  }
+  EXPECT_EQ(keeper->ThumbnailTooltip(), L"");
+
+  // At activation the refusal rolls it back before any progress goes out.
+  keeper->SetActive(false);
+  keeper->SetThumbnailTooltip(L"Paused");
+  keeper->SetProgressState(kptpsPaused);
+  shell.ClearCalls();
+  EXPECT_THROW(keeper->SetActive(true), vcl::EOleSysError);
+  EXPECT_FALSE(keeper->Active());
+  EXPECT_EQ(Calls(), Strings{"SetThumbnailTooltip"});
+  shell.ClearCalls();
+  Send(TaskbarButtonCreatedMsg());
+  EXPECT_TRUE(Calls().empty()) << "the window was let go";
+}
+
+TEST_F(KeeperTest, OverlayDescriptionIsSentOnlyWithTheIcon) {
+  auto icon = MakeIcon();
+  keeper->SetActive(true);
+  keeper->SetOverlayDescription(L"Two new");
+  EXPECT_TRUE(Calls().empty()) << "no icon, nothing to describe";
+
+  keeper->SetOverlayIcon(icon.get());
+  const HICON kept = keeper->OverlayIcon()->Handle();
+  keeper->SetOverlayDescription(L"Three new");
+  keeper->SetOverlayDescription(L"");
+  keeper->SetOverlayDescription(L"Four new");
+  keeper->SetOverlayIcon(nullptr);
+  ASSERT_EQ(Calls(), Strings(5, "SetOverlayIcon"));
+  const auto& calls = shell.taskbar.Calls();
+  EXPECT_EQ(calls[0].text, L"Two new");
+  EXPECT_NE(calls[0].icon, nullptr);
+  EXPECT_EQ(calls[1].icon, kept) << "a new description goes again with the icon";
+  EXPECT_EQ(calls[1].text, L"Three new");
+  EXPECT_FALSE(calls[2].text.has_value()) << "an empty description goes as a null pointer";
+  EXPECT_EQ(calls[3].text, L"Four new");
+  EXPECT_EQ(calls[4].icon, nullptr);
+  EXPECT_FALSE(calls[4].text.has_value()) << "removing the overlay carries no description";
+
+  keeper->SetActive(false);
+  shell.ClearCalls();
+  keeper->SetOverlayIcon(icon.get());
+  keeper->SetOverlayDescription(L"Five new");
+  EXPECT_TRUE(Calls().empty()) << "an inactive manager only stores";
+}
+
+TEST_F(KeeperTest, FlashButtonFlashesTheTaskbarWindowActiveOrNot) {
+  struct Case {
+    const char* name;
+    std::function<void()> call;
+    DWORD flags;
+    UINT count;
+  };
+  const Case cases[] = {
+      {"until foreground", [this] { keeper->FlashButton(); }, FLASHW_TRAY | FLASHW_TIMERNOFG, 0},
+      {"three times", [this] { keeper->FlashButton(3); }, FLASHW_TRAY, 3},
+      {"stop", [this] { keeper->StopFlash(); }, FLASHW_STOP, 0},
+  };
+  for (const bool active : {false, true}) {
+    keeper->SetActive(active);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.name << (active ? " active" : " inactive"));
+      shell.ClearCalls();
+      c.call();
+      const auto flashes = shell.CallsOf("FlashWindowEx");
+      ASSERT_EQ(flashes.size(), 1u);
+      EXPECT_EQ(flashes[0].window, window.Handle());
+      EXPECT_EQ(flashes[0].flags, c.flags);
+      EXPECT_EQ(flashes[0].count, c.count);
+      EXPECT_EQ(flashes[0].timeout, 0u) << "the caret's blink rate";
+      EXPECT_TRUE(Calls().empty()) << "no taskbar list call";
+    }
+  }
 }
 
 // --- the hooked window -----------------------------------------------------------------------
@@ -551,6 +686,9 @@ TEST_F(KeeperTest, DesignModeOnlyStoresExceptRemovingTheOverlay) {
   designed->SetProgressValue(5);
   auto icon = MakeIcon();
   designed->SetOverlayIcon(icon.get());
+  designed->SetOverlayDescription(L"Two new");
+  designed->SetThumbnailTooltip(L"Playing");
+  designed->FlashButton();
   SendClick(1);
 
   EXPECT_TRUE(designed->Active());

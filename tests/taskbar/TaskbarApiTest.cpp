@@ -27,6 +27,7 @@ std::vector<std::pair<std::string, bool>> LoadedEntryPoints() {
       {"GetCurrentProcessExplicitAppUserModelID", api.GetCurrentProcessExplicitAppUserModelID != nullptr},
       {"ChangeWindowMessageFilterEx", api.ChangeWindowMessageFilterEx != nullptr},
       {"PrintWindow", api.PrintWindow != nullptr},
+      {"FlashWindowEx", api.FlashWindowEx != nullptr},
   };
 }
 
@@ -46,6 +47,7 @@ const std::vector<std::string> kAllEntryPoints = {
     "GetCurrentProcessExplicitAppUserModelID",
     "ChangeWindowMessageFilterEx",
     "PrintWindow",
+    "FlashWindowEx",
 };
 
 TEST(TaskbarApiStartup, VersionGateOpensFromWindows7On) {
@@ -144,7 +146,7 @@ TEST(TaskbarApiStartup, AMissingModuleNullsOnlyItsOwnEntryPoints) {
        {"DwmSetWindowAttribute", "DwmSetIconicThumbnail", "DwmSetIconicLivePreviewBitmap",
         "DwmInvalidateIconicBitmaps"}},
       {L"shell32.dll", {"SetCurrentProcessExplicitAppUserModelID", "GetCurrentProcessExplicitAppUserModelID"}},
-      {L"user32.dll", {"ChangeWindowMessageFilterEx", "PrintWindow"}},
+      {L"user32.dll", {"ChangeWindowMessageFilterEx", "PrintWindow", "FlashWindowEx"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.module);
