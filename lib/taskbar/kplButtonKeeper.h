@@ -1,9 +1,8 @@
 #pragma once
 // The taskbar-button manager: progress, an overlay icon with its description, the thumbnail's
 // tooltip and a thumbnail toolbar of up to seven buttons on the taskbar button of TaskbarWindow,
-// flashing the button, and the process's application id. While
-// active it follows the button: when the button moves it hooks the new window and sends its
-// whole state there.
+// flashing the button, and the process's application id. While active it follows the button:
+// when the button moves it hooks the new window and sends its whole state there.
 
 #include "taskbar/kplTaskbarCommon.h"
 
