@@ -127,7 +127,9 @@ TEST_F(SheetKeeperTest, ButtonManagerActivatedFirstFollowsTheButtonToTheForm) {
   keeper->SetActive(true);
   EXPECT_EQ(Calls(), (Strings{"ThumbBarAddButtons", "SetProgressState", "RegisterTab", "SetTabOrder"}));
   for (const TaskbarCall& call : shell.taskbar.Calls()) {
-    if (call.method != "RegisterTab" && call.method != "SetTabOrder") EXPECT_EQ(call.window, FormWindow());
+    if (call.method != "RegisterTab" && call.method != "SetTabOrder") {
+      EXPECT_EQ(call.window, FormWindow());
+    }
   }
   SendToForm(WM_COMMAND, MAKEWPARAM(1, THBN_CLICKED));
   EXPECT_EQ(clicks, 1);
