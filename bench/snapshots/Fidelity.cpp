@@ -2,8 +2,10 @@
 
 #include "snapshots/kplSnapshots.h"
 
+#include "controls/Panel.h"
 #include "core/DcGuards.h"
 #include "graphics/DibSurface.h"
+#include "forms/Forms.h"
 #include "graphics/GdiHandles.h"
 
 #include <algorithm>
@@ -72,6 +74,24 @@ TFidelity MeasureFidelity(vcl::TWinControl* container, const RECT& area) {
       result.differing += !Same(onScreen[i], inSnapshot[i]);
     }
   return result;
+}
+
+vcl::TWinControl* ShowFidelityStage(vcl::TCustomForm* form) {
+  auto* stage = vcl::Create<vcl::TPanel>(form);
+  stage->SetBevelOuter(vcl::bvNone);
+  stage->SetBounds(0, 0, 300, 200);
+  stage->SetParent(form);
+  form->Show();
+  SetForegroundWindow(form->Handle());
+  return stage;
+}
+
+TFidelity MeasureStandardControl(const TStandardControl& control, vcl::TComponent* owner, vcl::TWinControl* stage) {
+  vcl::TWinControl* made = control.make(owner, stage, 8, 8);
+  vcl::Application->ProcessMessages();
+  const TFidelity fidelity = MeasureFidelity(stage, {8, 8, 8 + made->Width(), 8 + made->Height()});
+  vcl::Free(made);
+  return fidelity;
 }
 
 }  // namespace bench

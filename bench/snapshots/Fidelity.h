@@ -2,9 +2,15 @@
 // How close a snapshot comes to the screen: a control's image copied from the screen while its
 // window is shown and unobscured, against its snapshot, pixel by pixel.
 
+#include "StandardControls.h"
+
 #include "controls/WinControl.h"
 
 #include <windows.h>
+
+namespace vcl {
+class TCustomForm;
+}  // namespace vcl
 
 namespace bench {
 
@@ -22,5 +28,11 @@ struct TFidelity {
 // Compares CreateSnapshot of container with the container's client area on the screen, within
 // area (container's client coordinates). The container's window must be visible and on top.
 TFidelity MeasureFidelity(vcl::TWinControl* container, const RECT& area);
+
+// The stage each standard control is measured on alone: a borderless panel at the form's top
+// left, the form shown and brought to the front.
+vcl::TWinControl* ShowFidelityStage(vcl::TCustomForm* form);
+// Puts the control on the stage (owned by owner), measures it and frees it again.
+TFidelity MeasureStandardControl(const TStandardControl& control, vcl::TComponent* owner, vcl::TWinControl* stage);
 
 }  // namespace bench

@@ -14,7 +14,6 @@
 #include "snapshots/kplSnapshotBits.h"
 #include "taskbar/kplTaskbarApi.h"
 
-#include "controls/Panel.h"
 #include "forms/Forms.h"
 
 #include "graphics/DibSurface.h"
@@ -149,21 +148,12 @@ void MeasureAlphaPass(int width, int height) {
 void MeasureFidelity() {
   auto* form = vcl::Application->CreateForm<vcl::TForm>();
   form->SetBounds(0, 0, 320, 240);
-  auto* container = vcl::Create<vcl::TPanel>(form);
-  container->SetBevelOuter(vcl::bvNone);
-  container->SetBounds(0, 0, 300, 200);
-  container->SetParent(form);
-  form->Show();
-  SetForegroundWindow(form->Handle());
+  vcl::TWinControl* stage = bench::ShowFidelityStage(form);
   std::printf("snapshot against screen, pixels differing (a channel off by more than %d):\n", bench::kChannelTolerance);
   for (const bench::TStandardControl& c : bench::StandardControls()) {
-    vcl::TWinControl* control = c.make(form, container, 8, 8);
-    vcl::Application->ProcessMessages();
-    const bench::TFidelity fidelity =
-        bench::MeasureFidelity(container, {8, 8, 8 + control->Width(), 8 + control->Height()});
+    const bench::TFidelity fidelity = bench::MeasureStandardControl(c, form, stage);
     std::printf("  %-24s %6.2f %%  (%d of %d)\n", c.name.c_str(), 100 * fidelity.Fraction(), fidelity.differing,
                 fidelity.pixels);
-    vcl::Free(control);
   }
   vcl::Free(form);
 }

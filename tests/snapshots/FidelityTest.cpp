@@ -2,9 +2,6 @@
 
 #include "Fidelity.h"
 #include "PaintFixture.h"
-#include "StandardControls.h"
-
-#include "controls/Panel.h"
 
 #include <set>
 #include <string>
@@ -23,22 +20,13 @@ const std::set<std::string> kNotYetFaithful = {"static text", "list view", "tree
                                                "memo with scroll bars"};
 
 TEST_F(PaintTest, EveryStandardControlsSnapshotLooksAsOnTheScreen) {
-  auto* container = vcl::Create<vcl::TPanel>(form);
-  container->SetBevelOuter(vcl::bvNone);
-  container->SetBounds(0, 0, 300, 200);
-  container->SetParent(form);
-  form->Show();
-  SetForegroundWindow(form->Handle());
+  vcl::TWinControl* stage = bench::ShowFidelityStage(form);
   for (const bench::TStandardControl& c : bench::StandardControls()) {
     if (kNotYetFaithful.count(c.name)) continue;
     SCOPED_TRACE(c.name);
-    vcl::TWinControl* control = c.make(form, container, 8, 8);
-    vcl::Application->ProcessMessages();
-    const bench::TFidelity fidelity =
-        bench::MeasureFidelity(container, {8, 8, 8 + control->Width(), 8 + control->Height()});
+    const bench::TFidelity fidelity = bench::MeasureStandardControl(c, form, stage);
     EXPECT_GT(fidelity.pixels, 0);
     EXPECT_LE(fidelity.Fraction(), kMostDiffering) << fidelity.differing << " of " << fidelity.pixels;
-    vcl::Free(control);
   }
 }
 
