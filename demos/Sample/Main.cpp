@@ -1,4 +1,5 @@
-// The sample program: starts the forms unit, reads its stored form and runs until it is closed.
+// The sample program: starts the forms unit and the button manager's, reads its stored form and
+// runs until it is closed.
 
 #include "ControlsForm.h"
 #include "SampleForm.h"
@@ -6,12 +7,13 @@
 #include "forms/Forms.h"
 #include "forms/Program.h"
 #include "streaming/FormFiles.h"
+#include "taskbar/kplButtonKeeper.h"
 
 #include <windows.h>
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   return vcl::RunProgram(L"Sample", [] {
-    vcl::TUnitScope units{vcl::FormsUnit, vcl::FormFilesUnit, vcl::StdControlsUnit};
+    vcl::TUnitScope units{vcl::FormsUnit, vcl::FormFilesUnit, vcl::StdControlsUnit, kpl::kplButtonKeeperUnit};
     sample::RegisterSampleControls();
     vcl::Application->Initialize();
     vcl::Application->SetTitle(L"Sample");

@@ -1,9 +1,16 @@
 #include "SampleForm.h"
 
+#include "controls/Button.h"
+#include "controls/Edit.h"
 #include "core/ClassRegistry.h"
 #include "core/Published.h"
 #include "core/Text.h"
 #include "graphics/Bitmap.h"
+#include "graphics/GdiHandles.h"
+#include "graphics/Icon.h"
+#include "taskbar/kplButtonKeeper.h"
+
+#include <vector>
 
 namespace sample {
 
@@ -27,10 +34,32 @@ std::unique_ptr<TBitmap> MakeLandscape() {
   return picture;
 }
 
+// The overlay: a 16 x 16 orange badge drawn in code.
+std::unique_ptr<TIcon> MakeBadge() {
+  std::vector<std::uint32_t> pixels(16 * 16, 0);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x)
+      if ((x - 7.5) * (x - 7.5) + (y - 7.5) * (y - 7.5) <= 56) pixels[static_cast<std::size_t>(y * 16 + x)] = 0xFFF08A24;
+  const TOwnedBitmap image(CreateBitmap(16, 16, 1, 32, pixels.data()));
+  const TOwnedBitmap mask(CreateBitmap(16, 16, 1, 1, nullptr));
+  ICONINFO info{TRUE, 0, 0, mask.Get(), image.Get()};
+  auto icon = std::make_unique<TIcon>();
+  icon->SetHandle(CreateIconIndirect(&info));
+  return icon;
+}
+
+// The id the window takes for a button of its own.
+constexpr wchar_t kWindowAppId[] = L"Kpl.Sample.Window";
+
 }  // namespace
 
 void TSampleForm::DeclarePublished(TPublishedTable& table) {
   table.Method(L"ButtonClick", &TSampleForm::ButtonClick);
+  table.Method(L"TooltipChange", &TSampleForm::TooltipChange);
+  table.Method(L"OverlayChange", &TSampleForm::OverlayChange);
+  table.Method(L"ClipClick", &TSampleForm::ClipClick);
+  table.Method(L"WindowIdClick", &TSampleForm::WindowIdClick);
+  table.Method(L"FlashClick", &TSampleForm::FlashClick);
 }
 
 void TSampleForm::Loaded() {
@@ -39,6 +68,31 @@ void TSampleForm::Loaded() {
   // The picture is drawn in code rather than stored.
   if (auto* image = dynamic_cast<TSampleImage*>(FindComponent(L"Landscape")))
     image->Picture()->SetGraphic(MakeLandscape().get());
+  keeper_ = dynamic_cast<kpl::TkplButtonKeeper*>(FindComponent(L"ButtonKeeper"));
+  // The overlay is drawn in code too; its description comes from the stored form.
+  if (keeper_) keeper_->SetOverlayIcon(MakeBadge().get());
+}
+
+void TSampleForm::TooltipChange(TObject* sender) {
+  if (keeper_) keeper_->SetThumbnailTooltip(static_cast<TCustomEdit*>(sender)->Text());
+}
+
+void TSampleForm::OverlayChange(TObject* sender) {
+  if (keeper_) keeper_->SetOverlayDescription(static_cast<TCustomEdit*>(sender)->Text());
+}
+
+void TSampleForm::ClipClick(TObject* sender) {
+  const bool clipped = static_cast<TCustomCheckBox*>(sender)->Checked();
+  if (keeper_) keeper_->SetThumbnailClipControl(clipped ? static_cast<TWinControl*>(FindComponent(L"Panel")) : nullptr);
+}
+
+void TSampleForm::WindowIdClick(TObject* sender) {
+  const bool own = static_cast<TCustomCheckBox*>(sender)->Checked();
+  if (keeper_) keeper_->WindowProperties()->SetAppID(own ? kWindowAppId : L"");
+}
+
+void TSampleForm::FlashClick(TObject*) {
+  if (keeper_) keeper_->FlashButton();
 }
 
 void TSampleForm::ButtonClick(TObject*) {

@@ -1,10 +1,15 @@
 #pragma once
 // The sample's one form, read from its stored form file (SampleForm.dfm, compiled in as a
 // resource): a panel holding labels and an image, a button below that counts its clicks into
-// a second label.
+// a second label, and a group that works the taskbar button: its thumbnail's tooltip and clip,
+// the overlay's description, an id of its own for the window and flashing.
 
 #include "SampleControls.h"
 #include "forms/Form.h"
+
+namespace kpl {
+class TkplButtonKeeper;
+}
 
 namespace sample {
 
@@ -20,8 +25,14 @@ protected:
 
 private:
   void ButtonClick(vcl::TObject* sender);
+  void TooltipChange(vcl::TObject* sender);
+  void OverlayChange(vcl::TObject* sender);
+  void ClipClick(vcl::TObject* sender);
+  void WindowIdClick(vcl::TObject* sender);
+  void FlashClick(vcl::TObject* sender);
 
   TSampleLabel* clicks_ = nullptr;
+  kpl::TkplButtonKeeper* keeper_ = nullptr;
   int clickCount_ = 0;
 };
 

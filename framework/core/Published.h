@@ -44,6 +44,7 @@
 //   TEnumSet<E> + TEnumInfo   Set           Options = [goBorder, goText]
 //   std::wstring              String        Hint = 'It''s'#13#10'two lines'
 //   double, float             Float         Ratio = 1.5
+//   RECT (left top right bottom) Rectangle  Clip = (10 20 210 170)
 //   TBytes                    Binary        Data = { 00FF10 }
 //   TStrings*                 Strings       Lines = ( 'one' 'two' )
 //   TCollection* (derived)    Collection    Marks = < item Value = 1 end >
@@ -100,14 +101,24 @@ struct TIdentifierMap {
 
 enum class TPropertyKind {
   pkInteger, pkBoolean, pkEnumeration, pkSet, pkString, pkFloat, pkBinary,
-  pkStrings, pkCollection, pkReference, pkObject, pkEvent
+  pkStrings, pkCollection, pkReference, pkObject, pkEvent, pkRect
 };
 using enum TPropertyKind;
+
+// A rectangle property's value: one value, so a setter sees the whole rectangle at once.
+struct TRectValue {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+  bool operator==(const TRectValue&) const = default;
+};
 
 // A property value on its way between an object and the stored text: integers, enumeration
 // ordinals and set bits as long long; an object, collection or reference as its pointer; an
 // event as its handler's name when read and as the bound TEvent (in std::any) when written.
-using TValue = std::variant<std::monostate, long long, bool, double, std::wstring, TBytes, TObject*, std::any>;
+using TValue =
+    std::variant<std::monostate, long long, bool, double, std::wstring, TBytes, TObject*, std::any, TRectValue>;
 
 class TPropertyInfo {
 public:
@@ -199,6 +210,15 @@ struct SetTraits<S<E>> : std::true_type {
 template <class V>
 concept EnumerationSet = SetTraits<V>::value;
 
+// A rectangle: a plain record of left, top, right and bottom, such as RECT.
+template <class V>
+concept RectangleRecord = std::is_aggregate_v<V> && requires(V rect) {
+  rect.left;
+  rect.top;
+  rect.right;
+  rect.bottom;
+};
+
 // Bit n for the n-th of `count` enumerators.
 template <EnumerationSet V>
 long long SetToBits(const V& set, std::size_t count) {
@@ -235,8 +255,21 @@ TValue ToValue(const V& value, const TEnumInfo* names) {
     return std::wstring(value);
   else if constexpr (std::is_same_v<V, TBytes>)
     return value;
+  else if constexpr (RectangleRecord<V>)
+    return TRectValue{static_cast<int>(value.left), static_cast<int>(value.top), static_cast<int>(value.right),
+                      static_cast<int>(value.bottom)};
   else
     static_assert(sizeof(V) == 0, "a published property of an unsupported type");
+}
+
+template <RectangleRecord V>
+V ToRectangle(const TRectValue& value) {
+  V rect{};
+  rect.left = value.left;
+  rect.top = value.top;
+  rect.right = value.right;
+  rect.bottom = value.bottom;
+  return rect;
 }
 
 // The class a setter is called on: the getter's, or the setter's own when it derives from it
@@ -397,6 +430,8 @@ auto TPublishedTable::Declare(std::wstring name, G getter, S setter, const TEnum
       info.kind_ = pkFloat;
     } else if constexpr (std::is_same_v<V, std::wstring>) {
       info.kind_ = pkString;
+    } else if constexpr (RectangleRecord<V>) {
+      info.kind_ = pkRect;
     } else {
       static_assert(std::is_same_v<V, TBytes>, "a published property of an unsupported type");
       info.kind_ = pkBinary;
@@ -412,6 +447,8 @@ auto TPublishedTable::Declare(std::wstring name, G getter, S setter, const TEnum
           CallSetter<C>(setter, object, static_cast<V>(std::get<double>(value)));
         else if constexpr (EnumerationSet<V>)
           CallSetter<C>(setter, object, BitsToSet<V>(std::get<long long>(value), names->names.size()));
+        else if constexpr (RectangleRecord<V>)
+          CallSetter<C>(setter, object, ToRectangle<V>(std::get<TRectValue>(value)));
         else
           CallSetter<C>(setter, object, static_cast<V>(std::get<long long>(value)));
       };

@@ -346,7 +346,10 @@ private:
     } else if (IsSymbol(L'(')) {
       value.type = vtList;
       Advance();
-      while (token_.type == ttString) value.names.push_back(ParseString());
+      if (token_.type == ttString)
+        while (token_.type == ttString) value.names.push_back(ParseString());
+      else
+        while (token_.type == ttInteger || IsSymbol(L'-')) value.numbers.push_back(ParseListNumber());
       ExpectSymbol(L')');
     } else if (IsSymbol(L'<')) {
       value.type = vtCollection;
@@ -373,6 +376,16 @@ private:
       Fail(L"a number after '-'");
     }
     Advance();
+  }
+
+  long long ParseListNumber() {
+    TValueNode number;
+    number.position = token_.position;
+    const bool negative = IsSymbol(L'-');
+    if (negative) Advance();
+    ParseNumber(number, negative);
+    if (number.type != vtInteger) throw TSyntaxError(number.position, L"Expected a whole number in the list");
+    return number.integer;
   }
 
   // 'part' + 'part' + ... across lines

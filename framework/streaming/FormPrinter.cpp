@@ -53,6 +53,10 @@ private:
         break;
       case vtBinary: Binary(value.bytes, depth + 1); break;
       case vtList:
+        if (!value.numbers.empty()) {
+          Numbers(value.numbers);
+          break;
+        }
         out_ += L'(';
         for (const std::wstring& line : value.names) {
           out_ += L'\n';
@@ -74,6 +78,13 @@ private:
         out_ += L'>';
         break;
     }
+  }
+
+  // On one line: (10 20 210 170).
+  void Numbers(const std::vector<long long>& numbers) {
+    out_ += L'(';
+    for (std::size_t i = 0; i < numbers.size(); ++i) out_ += (i ? L" " : L"") + std::to_wstring(numbers[i]);
+    out_ += L')';
   }
 
   void Float(const TValueNode& value) {

@@ -10,6 +10,7 @@
 //     Lines = (
 //       'one'
 //       'two')
+//     ThumbnailClip = (10 20 210 170)
 //     ThumbButtons = <
 //       item
 //         Id = 1
@@ -53,6 +54,7 @@ struct TValueNode {
   double real = 0;
   std::wstring text;                // a string, or an identifier (possibly dotted)
   std::vector<std::wstring> names;  // the enumerators of a set, the strings of a list
+  std::vector<long long> numbers;   // the numbers of a list: a list holds strings or numbers
   TBytes bytes;
   std::vector<TItemNode> items;
 };

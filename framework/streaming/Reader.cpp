@@ -4,6 +4,7 @@
 #include "core/Published.h"
 #include "core/Text.h"
 
+#include <limits>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -189,6 +190,7 @@ private:
         Set(target, info, value, value.bytes);
         break;
       case pkStrings: ReadStrings(target, info, value); break;
+      case pkRect: Set(target, info, value, ReadRect(value)); break;
       case pkCollection: ReadCollection(target, info, value); break;
       case pkObject:
         Fail(value.position, L"Expected " + info.Name() + L".<property> = value: " + Quoted(info.Name()) +
@@ -200,6 +202,19 @@ private:
         break;
       case pkEvent: BindEvent(target, info, value); break;
     }
+  }
+
+  TRectValue ReadRect(const TValueNode& value) const {
+    if (value.type != vtList || !value.names.empty() || value.numbers.size() != 4)
+      Fail(value.position, L"Expected a rectangle: (left top right bottom)");
+    int sides[4];
+    for (std::size_t i = 0; i < 4; ++i) {
+      const long long side = value.numbers[i];
+      if (side < std::numeric_limits<int>::min() || side > std::numeric_limits<int>::max())
+        Fail(value.position, L"Number out of range in the rectangle");
+      sides[i] = static_cast<int>(side);
+    }
+    return {sides[0], sides[1], sides[2], sides[3]};
   }
 
   void ReadStrings(TObject& target, const TPropertyInfo& info, const TValueNode& value) {

@@ -91,6 +91,12 @@ private:
         node.type = vtBinary;
         node.bytes = std::get<TBytes>(value);
         return true;
+      case pkRect: {
+        node.type = vtList;
+        const auto& rect = std::get<TRectValue>(value);
+        node.numbers = {rect.left, rect.top, rect.right, rect.bottom};
+        return true;
+      }
       case pkStrings: {
         node.type = vtList;
         const auto* strings = dynamic_cast<const TStrings*>(std::get<TObject*>(value));

@@ -21,6 +21,9 @@ void InitButtonKeeper() {
   vcl::RegisterClasses({TkplButtonKeeper::StaticClass()});
 }
 
+// Before the shell layer goes: the windows still exist, and the shell wants them cleared.
+void DoneButtonKeeper() noexcept { ClearAllWindowProperties(); }
+
 const vcl::TEnumInfo progressStates{
     L"TkplTaskProgressState",
     {L"kptpsNoProgress", L"kptpsIndeterminate", L"kptpsNormal", L"kptpsError", L"kptpsPaused"}};
@@ -31,10 +34,17 @@ const vcl::TEnumInfo thumbFlags{
 
 LONGLONG Widened(int value) noexcept { return value; }
 
+bool IsNoClip(const RECT& clip) noexcept { return clip.left == 0 && clip.top == 0 && clip.right == 0 && clip.bottom == 0; }
+
+std::wstring Describe(const RECT& rect) {
+  return L"(left " + std::to_wstring(rect.left) + L", top " + std::to_wstring(rect.top) + L", right " +
+         std::to_wstring(rect.right) + L", bottom " + std::to_wstring(rect.bottom) + L")";
+}
+
 }  // namespace
 
 const vcl::TUnit& kplButtonKeeperUnit() {
-  static const vcl::TUnit unit{L"kplButtonKeeper", {&kplTaskbarCommonUnit}, &InitButtonKeeper, nullptr};
+  static const vcl::TUnit unit{L"kplButtonKeeper", {&kplTaskbarCommonUnit}, &InitButtonKeeper, &DoneButtonKeeper};
   return unit;
 }
 
@@ -176,6 +186,11 @@ void TkplButtonKeeper::DeclarePublished(vcl::TPublishedTable& table) {
       .Default(std::wstring());
   table.Property(L"ThumbnailTooltip", &TkplButtonKeeper::ThumbnailTooltip, &TkplButtonKeeper::SetThumbnailTooltip)
       .Default(std::wstring());
+  table.Property(L"ThumbnailClip", &TkplButtonKeeper::ThumbnailClip, &TkplButtonKeeper::SetThumbnailClip)
+      .Default(RECT{});
+  table.Property(L"ThumbnailClipControl", &TkplButtonKeeper::ThumbnailClipControl,
+                 &TkplButtonKeeper::SetThumbnailClipControl);
+  table.Property(L"WindowProperties", &TkplButtonKeeper::WindowProperties, &TkplButtonKeeper::SetWindowProperties);
   table.Property(L"Images", &TkplButtonKeeper::Images, &TkplButtonKeeper::SetImages);
   table.Property(L"ThumbButtons", &TkplButtonKeeper::ThumbButtons, &TkplButtonKeeper::SetThumbButtons);
   table.Property(L"OnThumbButtonClick", &TkplButtonKeeper::OnThumbButtonClick,
@@ -185,9 +200,17 @@ void TkplButtonKeeper::DeclarePublished(vcl::TPublishedTable& table) {
 TkplButtonKeeper::TkplButtonKeeper(vcl::TComponent* owner)
     : vcl::TComponent(owner),
       overlayIcon_(std::make_unique<vcl::TIcon>()),
+      windowProperties_(std::make_unique<TkplWindowProperties>([this] { WindowPropertiesChanged(); })),
       thumbButtons_(std::make_unique<TkplTaskbarThumbButtonCollection>(this)),
       hook_([this](UINT message, WPARAM wParam, LPARAM lParam) { return TaskbarWndProc(message, wParam, lParam); }),
-      taskbarWindowWatch_([this] { FollowTaskbarWindow(); }) {}
+      taskbarWindowWatch_([this] { FollowTaskbarWindow(); }),
+      clipControlHook_(
+          [this](UINT message, WPARAM wParam, LPARAM lParam) { return ClipControlWndProc(message, wParam, lParam); }),
+      clipControlWatch_(nullptr, [this] {
+        // The control's window was made again: the clip follows it there.
+        clipControlHook_.Install(thumbnailClipControl_->Handle());
+        if (LiveTaskbar()) ApplyThumbnailClip();
+      }) {}
 
 TkplButtonKeeper::~TkplButtonKeeper() {
   if (!IsDesigning()) SetActive(false);
@@ -199,18 +222,17 @@ TkplButtonKeeper::~TkplButtonKeeper() {
 void TkplButtonKeeper::SetActive(bool active) {
   if (active == active_) return;
   if (!IsDesigning()) {
-    if (active) {
+    if (active)
       Activate();
-    } else {
-      taskbarWindowWatch_.Stop();
-      ApplyTaskbarState(false);
-      UnhookTaskbarWindow();
-    }
+    else
+      Deactivate();
   }
   active_ = active;
 }
 
 // All or nothing: a failure leaves the manager as it was, unhooked and inactive.
+// The window's own id goes first: it may move the window to another button, which the rest of
+// the state is then sent to.
 void TkplButtonKeeper::Activate() {
   vcl::TRollback rollback;
   HookTaskbarWindow();
@@ -218,14 +240,29 @@ void TkplButtonKeeper::Activate() {
     UnhookTaskbarWindow();
     buttonsAdded_ = added;
   });
+  rollback.Add([this] { ClearWrittenWindowProperties(); });
+  WriteWindowPropertiesTo(TaskbarWindow());
   ApplyTaskbarState(true);
+  WatchClipControl();
+  rollback.Add([this] { UnwatchClipControl(); });
   taskbarWindowWatch_.Start();
   rollback.Commit();
 }
 
-// The button has moved: it is served where it is now, as after the taskbar's restart.
+void TkplButtonKeeper::Deactivate() noexcept {
+  taskbarWindowWatch_.Stop();
+  UnwatchClipControl();
+  ApplyTaskbarState(false);
+  ClearWrittenWindowProperties();
+  UnhookTaskbarWindow();
+}
+
+// The button has moved: it is served where it is now, as after the taskbar's restart. The
+// window it left keeps no id of ours.
 void TkplButtonKeeper::FollowTaskbarWindow() {
+  ClearWrittenWindowProperties();
   HookTaskbarWindow();
+  WriteWindowPropertiesTo(TaskbarWindow());
   ApplyTaskbarState(true);
 }
 
@@ -254,6 +291,8 @@ LRESULT TkplButtonKeeper::TaskbarWndProc(UINT message, WPARAM wParam, LPARAM lPa
     // the application's exception handler.
     ApplyTaskbarState(true);
   }
+  // The shell requires the window's values gone before the window is.
+  if (message == WM_DESTROY && propertiesWindow_ == hook_.Window()) ClearWrittenWindowProperties();
   return hook_.CallNext(message, wParam, lParam);
 }
 
@@ -267,6 +306,7 @@ void TkplButtonKeeper::ApplyTaskbarState(bool apply) {
     thumbButtons_->AddThumbButtons();
     buttonsAdded_ = true;
     if (!thumbnailTooltip_.empty()) ApplyThumbnailTooltip(thumbnailTooltip_);
+    if (HasThumbnailClip()) ApplyThumbnailClip();
     if (progressState_ != kptpsNoProgress) {
       taskbar->SetProgressState(TaskbarWindow(), ProgressFlag(progressState_));
       if (progressValue_ != 0 && progressState_ != kptpsIndeterminate)
@@ -276,6 +316,7 @@ void TkplButtonKeeper::ApplyTaskbarState(bool apply) {
   } else {
     // Unchecked: deactivation runs in the destructor too.
     if (!thumbnailTooltip_.empty()) taskbar->SetThumbnailTooltip(TaskbarWindow(), nullptr);
+    if (HasThumbnailClip()) taskbar->SetThumbnailClip(TaskbarWindow(), nullptr);
     if (HasOverlayIcon()) ApplyOverlayIcon(nullptr);
     if (progressState_ != kptpsNoProgress || progressValue_ != 0)
       taskbar->SetProgressState(TaskbarWindow(), TBPF_NOPROGRESS);
@@ -333,6 +374,123 @@ void TkplButtonKeeper::SetThumbnailTooltip(const std::wstring& tooltip) {
   thumbnailTooltip_ = tooltip;
 }
 
+bool TkplButtonKeeper::HasThumbnailClip() const noexcept {
+  return thumbnailClipControl_ || !IsNoClip(thumbnailClip_);
+}
+
+bool TkplButtonKeeper::CurrentClip(RECT& clip) {
+  if (!thumbnailClipControl_) {
+    clip = thumbnailClip_;
+    return !IsNoClip(clip);
+  }
+  const HWND control = thumbnailClipControl_->Handle();
+  const HWND place = ThumbnailWindow() ? ThumbnailWindow() : GetAncestor(control, GA_ROOT);
+  GetWindowRect(control, &clip);
+  MapWindowPoints(HWND_DESKTOP, place, reinterpret_cast<POINT*>(&clip), 2);
+  return true;
+}
+
+HRESULT TkplButtonKeeper::SendThumbnailClip() {
+  ITaskbarList4* taskbar = TaskbarList();
+  if (!taskbar) return S_OK;
+  RECT clip;
+  const bool clipped = CurrentClip(clip);
+  return taskbar->SetThumbnailClip(TaskbarWindow(), clipped ? &clip : nullptr);
+}
+
+void TkplButtonKeeper::ApplyThumbnailClip() { vcl::OleCheck(SendThumbnailClip()); }
+
+void TkplButtonKeeper::CheckThumbnailClip(const RECT& clip) const {
+  if (IsNoClip(clip)) return;
+  if (clip.right <= clip.left || clip.bottom <= clip.top)
+    throw EkplTbrInvalidValue(L"The thumbnail clip " + Describe(clip) + L" has no area");
+  // While the form is being read its size is not yet what it will be.
+  if (IsLoading() || IsDesigning()) return;
+  const HWND place = ThumbnailWindow();
+  RECT client{};
+  if (!place || !GetClientRect(place, &client) || IsRectEmpty(&client)) return;
+  if (clip.left < client.left || clip.top < client.top || clip.right > client.right || clip.bottom > client.bottom)
+    throw EkplTbrInvalidValue(L"The thumbnail clip " + Describe(clip) + L" reaches outside the client area " +
+                              Describe(client));
+}
+
+// Sent before it is kept: a clip the shell refused is not the manager's.
+void TkplButtonKeeper::SetThumbnailClip(const RECT& clip) {
+  CheckThumbnailClip(clip);
+  if (ITaskbarList4* taskbar = LiveTaskbar(); taskbar && !thumbnailClipControl_) {
+    RECT sent = clip;
+    vcl::OleCheck(taskbar->SetThumbnailClip(TaskbarWindow(), IsNoClip(clip) ? nullptr : &sent));
+  }
+  thumbnailClip_ = clip;
+}
+
+void TkplButtonKeeper::SetThumbnailClipControl(vcl::TWinControl* control) {
+  UnwatchClipControl();
+  if (thumbnailClipControl_) thumbnailClipControl_->RemoveFreeNotification(this);
+  thumbnailClipControl_ = control;
+  if (thumbnailClipControl_) thumbnailClipControl_->FreeNotification(this);
+  // While the form is being read the control may not be placed yet: Loaded sends it.
+  if (!LiveTaskbar() || IsLoading()) return;
+  WatchClipControl();
+  ApplyThumbnailClip();
+}
+
+void TkplButtonKeeper::WatchClipControl() {
+  if (!thumbnailClipControl_ || IsDesigning()) return;
+  clipControlHook_.Install(thumbnailClipControl_->Handle());
+  clipControlWatch_.Start(*thumbnailClipControl_);
+}
+
+void TkplButtonKeeper::UnwatchClipControl() noexcept {
+  clipControlWatch_.Stop();
+  clipControlHook_.Remove();
+}
+
+LRESULT TkplButtonKeeper::ClipControlWndProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  const LRESULT result = clipControlHook_.CallNext(message, wParam, lParam);
+  if (message == WM_WINDOWPOSCHANGED && LiveTaskbar()) {
+    const auto* position = reinterpret_cast<const WINDOWPOS*>(lParam);
+    if ((position->flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE)) ApplyThumbnailClip();
+  }
+  return result;
+}
+
+// What waited for the whole form: the window's values, the clip control.
+void TkplButtonKeeper::Loaded() {
+  vcl::TComponent::Loaded();
+  if (!active_ || IsDesigning()) return;
+  WriteWindowPropertiesTo(TaskbarWindow());
+  if (thumbnailClipControl_ && LiveTaskbar()) {
+    WatchClipControl();
+    ApplyThumbnailClip();
+  }
+}
+
+void TkplButtonKeeper::SetWindowProperties(const TkplWindowProperties* properties) {
+  windowProperties_->Assign(properties);
+}
+
+void TkplButtonKeeper::WriteWindowPropertiesTo(HWND window) {
+  if (!IsWindow(window) || !windowProperties_->HasAppID()) return;
+  propertiesWindow_ = window;
+  WriteWindowProperties(window, *windowProperties_);
+}
+
+void TkplButtonKeeper::ClearWrittenWindowProperties() noexcept {
+  if (!propertiesWindow_) return;
+  ClearWindowProperties(propertiesWindow_);
+  propertiesWindow_ = nullptr;
+}
+
+// Written again, or cleared when the id went, while the manager serves the window.
+void TkplButtonKeeper::WindowPropertiesChanged() {
+  if (!active_ || IsDesigning() || IsLoading()) return;
+  if (windowProperties_->HasAppID())
+    WriteWindowPropertiesTo(TaskbarWindow());
+  else
+    ClearWrittenWindowProperties();
+}
+
 void TkplButtonKeeper::FlashButton(UINT count) {
   Flash(count == 0 ? FLASHW_TRAY | FLASHW_TIMERNOFG : FLASHW_TRAY, count);
 }
@@ -360,7 +518,15 @@ void TkplButtonKeeper::SetThumbButtons(const TkplTaskbarThumbButtonCollection* b
 
 void TkplButtonKeeper::Notification(vcl::TComponent* component, vcl::TOperation operation) {
   vcl::TComponent::Notification(component, operation);
-  if (operation == vcl::opRemove && component == images_) images_ = nullptr;
+  if (operation != vcl::opRemove) return;
+  if (component == images_) images_ = nullptr;
+  if (component == thumbnailClipControl_) {
+    // Let go before anything can use it; the rectangle, or the whole window, serves again.
+    UnwatchClipControl();
+    thumbnailClipControl_ = nullptr;
+    // Unchecked: this runs while the control is being freed.
+    if (LiveTaskbar()) SendThumbnailClip();
+  }
 }
 
 std::wstring TkplButtonKeeper::AppID() const {

@@ -1,14 +1,17 @@
 #pragma once
 // The taskbar-button manager: progress, an overlay icon with its description, the thumbnail's
-// tooltip and a thumbnail toolbar of up to seven buttons on the taskbar button of TaskbarWindow,
-// flashing the button, and the process's application id. While active it follows the button:
-// when the button moves it hooks the new window and sends its whole state there.
+// tooltip and clip and a thumbnail toolbar of up to seven buttons on the taskbar button of
+// TaskbarWindow, the window's own application id and relaunch properties, flashing the button,
+// and the process's application id. While active it follows the button: when the button moves
+// it hooks the new window and sends its whole state there.
 
 #include "taskbar/kplTaskbarCommon.h"
+#include "taskbar/kplWindowProperties.h"
 
 #include "core/Collection.h"
 #include "core/Component.h"
 #include "core/Event.h"
+#include "controls/WinControl.h"
 #include "windows/WindowHook.h"
 
 #include <array>
@@ -120,6 +123,21 @@ public:
   // The tooltip of the window's thumbnail; empty gives the shell's own (the window's title) back.
   const std::wstring& ThumbnailTooltip() const noexcept { return thumbnailTooltip_; }
   void SetThumbnailTooltip(const std::wstring& tooltip);
+  // The part of the window the thumbnail shows, in the client coordinates of the window it
+  // pictures (ThumbnailWindow); all zero for the whole window. A rectangle with no area, or one
+  // reaching outside that client area, is refused with EkplTbrInvalidValue before anything is
+  // sent or kept (the area is not measured while the form is being read).
+  RECT ThumbnailClip() const noexcept { return thumbnailClip_; }
+  void SetThumbnailClip(const RECT& clip);
+  // A control whose bounds are the clip, sent again as the control moves and resizes; it wins
+  // over ThumbnailClip. Not owned; reads null once the control has been freed.
+  vcl::TWinControl* ThumbnailClipControl() const noexcept { return thumbnailClipControl_; }
+  void SetThumbnailClipControl(vcl::TWinControl* control);
+  // The taskbar window's own application id and relaunch properties: written at activation and
+  // to each window the button moves to, cleared on deactivation, from a window the button
+  // leaves and before the window is destroyed.
+  TkplWindowProperties* WindowProperties() const noexcept { return windowProperties_.get(); }
+  void SetWindowProperties(const TkplWindowProperties* properties);
   // Not owned; reads null once the image list has been freed.
   vcl::TCustomImageList* Images() const noexcept { return images_; }
   void SetImages(vcl::TCustomImageList* images);
@@ -147,13 +165,27 @@ public:
 
 protected:
   void Notification(vcl::TComponent* component, vcl::TOperation operation) override;
+  void Loaded() override;
 
 private:
   void Activate();
+  void Deactivate() noexcept;
   void FollowTaskbarWindow();
   void ApplyTaskbarState(bool apply);
   void ApplyOverlayIcon(HICON icon);
   void ApplyThumbnailTooltip(const std::wstring& tooltip);
+  // The clip the thumbnail shows now; false for the whole window.
+  bool CurrentClip(RECT& clip);
+  bool HasThumbnailClip() const noexcept;
+  HRESULT SendThumbnailClip();
+  void ApplyThumbnailClip();
+  void CheckThumbnailClip(const RECT& clip) const;
+  void WatchClipControl();
+  void UnwatchClipControl() noexcept;
+  LRESULT ClipControlWndProc(UINT message, WPARAM wParam, LPARAM lParam);
+  void WriteWindowPropertiesTo(HWND window);
+  void ClearWrittenWindowProperties() noexcept;
+  void WindowPropertiesChanged();
   void Flash(DWORD flags, UINT count);
   void HookTaskbarWindow();
   void UnhookTaskbarWindow() noexcept;
@@ -169,12 +201,19 @@ private:
   std::unique_ptr<vcl::TIcon> overlayIcon_;
   std::wstring overlayDescription_;
   std::wstring thumbnailTooltip_;
+  RECT thumbnailClip_{};
+  vcl::TWinControl* thumbnailClipControl_ = nullptr;
+  std::unique_ptr<TkplWindowProperties> windowProperties_;
+  // The window whose property store holds the values written; null when none does.
+  HWND propertiesWindow_ = nullptr;
   vcl::TCustomImageList* images_ = nullptr;
   std::unique_ptr<TkplTaskbarThumbButtonCollection> thumbButtons_;
   bool buttonsAdded_ = false;
   TThumbButtonEvent onThumbButtonClick_;
   vcl::TWindowHook hook_;
   TTaskbarWindowWatch taskbarWindowWatch_;
+  vcl::TWindowHook clipControlHook_;
+  vcl::TWindowWatch clipControlWatch_;
 };
 
 }  // namespace kpl

@@ -104,7 +104,7 @@ void TkplSheetKeeper::Activate() {
     tab.mainHandle_ = formHandle_;
     vcl::OleCheck(taskbar->RegisterTab(tab.Handle(), formHandle_));
     rollback.Add([taskbar, window = tab.Handle()] { taskbar->UnregisterTab(window); });
-    vcl::OleCheck(taskbar->SetTabOrder(tab.Handle(), nullptr));
+    tab.Registered(*taskbar);
   }
   formWindowWatch_.Start(*form_);
   active_ = true;
@@ -135,7 +135,7 @@ void TkplSheetKeeper::FollowFormWindow() {
     if (!taskbar) continue;
     taskbar->UnregisterTab(tab.Handle());
     vcl::OleCheck(taskbar->RegisterTab(tab.Handle(), formHandle_));
-    vcl::OleCheck(taskbar->SetTabOrder(tab.Handle(), nullptr));
+    tab.Registered(*taskbar);
   }
 }
 

@@ -78,6 +78,7 @@ void LoadEntryPoints(TShellPlatform& platform, TShellState& state) {
                api.SetCurrentProcessExplicitAppUserModelID);
     FindExport(platform, state.shell32, "GetCurrentProcessExplicitAppUserModelID",
                api.GetCurrentProcessExplicitAppUserModelID);
+    FindExport(platform, state.shell32, "SHGetPropertyStoreForWindow", api.SHGetPropertyStoreForWindow);
   }
 
   state.user32 = LoadSystemModule(platform, L"user32.dll");

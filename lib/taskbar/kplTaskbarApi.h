@@ -10,6 +10,7 @@
 
 #include <windows.h>
 #include <dwmapi.h>
+#include <shellapi.h>
 #include <shobjidl.h>
 
 namespace kpl {
@@ -24,6 +25,7 @@ using TGetCurrentProcessExplicitAppUserModelID = decltype(&::GetCurrentProcessEx
 using TChangeWindowMessageFilterEx = decltype(&::ChangeWindowMessageFilterEx);
 using TPrintWindow = decltype(&::PrintWindow);
 using TFlashWindowEx = decltype(&::FlashWindowEx);
+using TSHGetPropertyStoreForWindow = decltype(&::SHGetPropertyStoreForWindow);
 
 // The optional entry points, looked up by name; each is null when its module or export is missing.
 // The per-window message filter replaces the process-wide ChangeWindowMessageFilter, which would
@@ -38,6 +40,7 @@ struct TShellEntryPoints {
   TChangeWindowMessageFilterEx ChangeWindowMessageFilterEx = nullptr;
   TPrintWindow PrintWindow = nullptr;
   TFlashWindowEx FlashWindowEx = nullptr;
+  TSHGetPropertyStoreForWindow SHGetPropertyStoreForWindow = nullptr;
 };
 
 // The loaded entry points; all null before start-up, after shutdown and below Windows 7.
@@ -87,6 +90,13 @@ const vcl::TUnit& kplTaskbarApiUnit();
 class EkplTbrInvalidOwner : public vcl::Exception {
 public:
   EkplTbrInvalidOwner();
+};
+
+// Raised by a setter given a value the shell must never see (a clip rectangle with no area, an
+// application id that breaks the platform's rules), before any call is made.
+class EkplTbrInvalidValue : public vcl::Exception {
+public:
+  using vcl::Exception::Exception;
 };
 
 // Raised when a tab's helper window cannot be created; carries GetLastError's code.

@@ -32,6 +32,14 @@ vcl::TComponent* RequireFormOwner(vcl::TComponent* owner) {
   return owner;
 }
 
+HWND ThumbnailWindow() noexcept {
+  const HWND window = TaskbarWindow();
+  RECT client{};
+  if (IsWindow(window) && GetClientRect(window, &client) && !IsRectEmpty(&client)) return window;
+  vcl::TCustomForm* form = vcl::Application ? vcl::Application->MainForm() : nullptr;
+  return form && form->HandleAllocated() ? form->Handle() : nullptr;
+}
+
 void AllowShellMessage(HWND window, UINT message) noexcept {
   if (const auto allow = EntryPoints().ChangeWindowMessageFilterEx) allow(window, message, MSGFLT_ALLOW, nullptr);
 }

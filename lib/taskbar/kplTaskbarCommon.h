@@ -28,6 +28,11 @@ const vcl::TUnit& kplTaskbarCommonUnit();
 // EkplTbrInvalidOwner for anything else, a missing owner included, before the component joins it.
 vcl::TComponent* RequireFormOwner(vcl::TComponent* owner);
 
+// The window whose client area the thumbnail of the taskbar button pictures, in whose client
+// coordinates a thumbnail clip is given: the taskbar window, or, while that has no area of its
+// own (the application window), the application's main form; null when there is neither.
+HWND ThumbnailWindow() noexcept;
+
 // Lets the shell (a lower-integrity process) deliver `message` to `window` alone, rather than
 // opening it to every window of the process; skipped where the system lacks the per-window filter.
 void AllowShellMessage(HWND window, UINT message) noexcept;

@@ -99,8 +99,20 @@ void TkplTaskbarTab::PrepareWindow() {
   SetDwmWindowAttributeBool(window, DWMWA_HAS_ICONIC_BITMAP, true);
   if (ITaskbarList4* taskbar = manager_->LiveTaskbar()) {
     vcl::OleCheck(taskbar->RegisterTab(window, mainHandle_));
-    vcl::OleCheck(taskbar->SetTabOrder(window, nullptr));
+    Registered(*taskbar);
   }
+}
+
+void TkplTaskbarTab::Registered(ITaskbarList4& taskbar) {
+  vcl::OleCheck(taskbar.SetTabOrder(Handle(), nullptr));
+  if (!tooltip_.empty()) vcl::OleCheck(taskbar.SetThumbnailTooltip(Handle(), tooltip_.c_str()));
+}
+
+// Sent before it is kept, as the button manager's tooltip is.
+void TkplTaskbarTab::SetTooltip(const std::wstring& tooltip) {
+  if (ITaskbarList4* taskbar = manager_->LiveTaskbar())
+    vcl::OleCheck(taskbar->SetThumbnailTooltip(Handle(), tooltip.empty() ? nullptr : tooltip.c_str()));
+  tooltip_ = tooltip;
 }
 
 int TkplTaskbarTab::SendIconicThumbnail(int width, int height) {

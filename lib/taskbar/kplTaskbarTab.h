@@ -51,6 +51,10 @@ public:
   HWND MainHandle() const noexcept { return mainHandle_; }
   // The sheet the tab stands for; only stored. Reads null once the sheet has been freed.
   vcl::TWinControl* Sheet() const noexcept { return sheet_; }
+  // The tooltip of the tab's thumbnail, sent whenever the tab is registered with the taskbar;
+  // empty gives the shell's own (the tab's caption) back. Sent at once while registered.
+  const std::wstring& Tooltip() const noexcept { return tooltip_; }
+  void SetTooltip(const std::wstring& tooltip);
 
   // Raise the manager's bitmap event and hand the bitmap to DWM; the DWM result, or -1 when
   // no bitmap went to DWM.
@@ -67,10 +71,13 @@ private:
 
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
   void PrepareWindow();
+  // After RegisterTab: places the tab last in its group and sends its tooltip.
+  void Registered(ITaskbarList4& taskbar);
 
   TkplSheetKeeper* manager_;
   HWND mainHandle_;
   vcl::TWinControl* sheet_;
+  std::wstring tooltip_;
   vcl::TWindowHook hook_;
   vcl::TOwnedWindow window_;
   vcl::TAliveToken alive_;

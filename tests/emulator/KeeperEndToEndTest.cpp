@@ -81,5 +81,48 @@ TEST(KeeperEndToEnd, AProgramsTaskbarStateShowsClicksBackAndSurvivesARestart) {
   EXPECT_EQ(expected, CallsAfterAnnouncement(log, window));
 }
 
+// The same program with its thumbnail tooltip, a panel as its clip, an id of its own for the
+// window carrying the button, and the button flashing.
+TEST(KeeperEndToEnd, TooltipClipWindowIdAndFlashingShowOnTheProgramsButton) {
+  Log log;
+  TaskbarProcess taskbar;
+  StopStrayTaskbar();
+  taskbar.Start(log.Path());
+  Program probe(BuildFile(L"tests/emulator/keeper_probe.exe"), L"--features");
+  ASSERT_TRUE(probe.Started()) << "cannot start the probe";
+
+  // The window's own id gives it a button of its own; the state is sent again to that button.
+  JsonValue button;
+  ASSERT_TRUE(WaitUntil([&] {
+    button = ProbeButtonWithState("Keeper probe");
+    return !button.IsNull() && button["appId"].text == "Kpl.KeeperProbe.Window" && !button["clip"].IsNull();
+  })) << "the probe's button never showed its id and state";
+  EXPECT_EQ("Kpl.KeeperProbe.Window", button["windowProperties"]["appId"].text);
+  EXPECT_EQ("keeper_probe.exe --features", button["windowProperties"]["relaunchCommand"].text);
+  EXPECT_EQ("", button["processAppId"].text) << "the id is the window's, not the process's";
+  EXPECT_EQ("Keeper probe tip", button["tooltip"].text);
+  // The panel's bounds in the form's client area.
+  const JsonValue& clip = button["clip"];
+  EXPECT_EQ((std::vector<std::int64_t>{10, 10, 130, 90}),
+            (std::vector<std::int64_t>{clip["left"].number, clip["top"].number, clip["right"].number,
+                                       clip["bottom"].number}));
+  EXPECT_EQ("flashing", button["flash"]["state"].text);
+
+  // The thumbnail pictures the panel alone, and hovering it shows the tooltip.
+  const std::int64_t window = button["window"].number;
+  Sleep(300);  // painted
+  JsonValue state = Control(L"open " + std::to_wstring(window));
+  ASSERT_EQ(1u, state["popup"]["thumbnails"].size());
+  const JsonValue& picture = state["popup"]["thumbnails"][0]["picture"];
+  EXPECT_EQ(120, picture["width"].number);
+  EXPECT_EQ(80, picture["height"].number);
+  const JsonValue& rect = state["popup"]["thumbnails"][0]["pictureRect"];
+  const JsonValue middle = Control(L"pixels popup " + std::to_wstring((rect["left"].number + rect["right"].number) / 2) +
+                                   L" " + std::to_wstring((rect["top"].number + rect["bottom"].number) / 2) + L" 1 1");
+  EXPECT_EQ(0x0000FF, middle["pixels"][0].number) << "the blue panel";
+  state = Control(L"hover 0");
+  EXPECT_EQ("Keeper probe tip", state["popup"]["thumbnailTooltip"]["text"].text);
+}
+
 }  // namespace
 }  // namespace emutest

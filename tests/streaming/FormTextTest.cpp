@@ -61,6 +61,16 @@ TEST(FormText, NumbersKeepTheirKindAndValue) {
   EXPECT_THROW(ParseForm(L"object A: T\n F = 1e999\nend"), TSyntaxError);
 }
 
+TEST(FormText, AListOfNumbersReadsAndPrintsOnOneLine) {
+  const TObjectNode form = ParseForm(L"object A: T\n R = (10 -20\n 30 $28)\n E = ()\nend");
+  EXPECT_EQ(form.properties[0].value.type, vtList);
+  EXPECT_EQ(form.properties[0].value.numbers, (std::vector<long long>{10, -20, 30, 40}));
+  EXPECT_TRUE(form.properties[1].value.numbers.empty());
+  EXPECT_NE(PrintForm(form).find(L"R = (10 -20 30 40)\n"), std::wstring::npos);
+  EXPECT_THROW(ParseForm(L"object A: T\n R = (1 'two')\nend"), TSyntaxError) << "numbers or strings, not both";
+  EXPECT_THROW(ParseForm(L"object A: T\n R = ('one' 2)\nend"), TSyntaxError);
+}
+
 // Inputs the fuzzer found or aims at: each must be refused cleanly, never crash.
 TEST(FormText, HostileInputsAreRefused) {
   std::wstring deep;

@@ -30,8 +30,10 @@ TEST(PublishedTable, AClassInheritsItsParentsEntriesFirst) {
   const std::vector<std::wstring> recorder{L"Name", L"Active", L"Count", L"Mood", L"Traits", L"Caption", L"Ratio",
                                            L"Part", L"Lines", L"Items", L"Buddy", L"OnPing", L"OnNotify"};
   EXPECT_EQ(Names(TRecorder::StaticClass()), recorder);
-  // TRecForm adds only methods; TPlain declares nothing and gets TComponent's table.
-  EXPECT_EQ(Names(TRecForm::StaticClass()), recorder);
+  // TRecForm adds its one property after them; TPlain declares nothing and gets TComponent's table.
+  std::vector<std::wstring> form = recorder;
+  form.push_back(L"Area");
+  EXPECT_EQ(Names(TRecForm::StaticClass()), form);
   EXPECT_EQ(PublishedTable(TRecForm::StaticClass()).Methods().size(), 2u);
   EXPECT_TRUE(PublishedTable(TRecorder::StaticClass()).Methods().empty());
   EXPECT_EQ(Names(TPlain::StaticClass()), std::vector<std::wstring>{L"Name"});
@@ -66,6 +68,7 @@ TEST(PublishedTable, KindsFollowTheGetterTypes) {
   EXPECT_EQ(table.FindProperty(L"Count")->Min(), -32768);
   EXPECT_EQ(table.FindProperty(L"Buddy")->ObjectClass(), TRecorder::StaticClass());
   EXPECT_NE(*table.FindProperty(L"OnPing")->EventSignature(), *table.FindProperty(L"OnNotify")->EventSignature());
+  EXPECT_EQ(PublishedTable(TRecForm::StaticClass()).FindProperty(L"Area")->Kind(), pkRect) << "a RECT";
 }
 
 namespace impostor {

@@ -125,6 +125,7 @@ void TRecorder::Notification(TComponent* component, TOperation operation) {
 }
 
 void TRecForm::DeclarePublished(TPublishedTable& table) {
+  table.Property(L"Area", &TRecForm::Area, &TRecForm::SetArea).Default(RECT{});
   table.Method(L"Ping", &TRecForm::Ping);
   table.Method(L"Notified", &TRecForm::Notified);
 }

@@ -9,6 +9,8 @@
 #include "core/Published.h"
 #include "core/StringList.h"
 
+#include <windows.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -133,7 +135,13 @@ public:
   static void DeclarePublished(TPublishedTable& table);
   void Ping(TObject* sender, int value);
   void Notified(TObject* sender);
+  // A rectangle, stored as one value.
+  RECT Area() const noexcept { return area_; }
+  void SetArea(const RECT& area) { area_ = area; }
   std::vector<std::wstring> calls;
+
+private:
+  RECT area_{};
 };
 
 // A registered component that is no recorder.

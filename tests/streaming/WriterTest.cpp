@@ -32,6 +32,7 @@ void Populate(TRecForm& form) {
   first->Part()->SetData({0x00, 0x01, 0xFF});
   static_cast<TRecItem*>(form.Items()->Add())->SetId(2);
   form.SetOnPing({&form, &TRecForm::Ping, L"Ping"});
+  form.SetArea({-4, 2, 300, 2147483647});
 
   auto* a = Create<TRecorder>(&form);
   a->SetName(L"A");
@@ -57,6 +58,9 @@ TEST(Writer, RoundTripGivesTheSameTree) {
   EXPECT_EQ(WriteComponent(copy), text);
 
   EXPECT_EQ(copy.Caption(), original.Caption());
+  EXPECT_NE(text.find(L"Area = (-4 2 300 2147483647)\n"), std::wstring::npos);
+  EXPECT_EQ((std::vector<LONG>{copy.Area().left, copy.Area().top, copy.Area().right, copy.Area().bottom}),
+            (std::vector<LONG>{-4, 2, 300, 2147483647}));
   EXPECT_EQ(copy.Ratio(), 0.1);
   EXPECT_EQ(copy.Part()->Data(), TBytes(40, 0xA5));
   ASSERT_EQ(copy.Items()->Count(), 2);

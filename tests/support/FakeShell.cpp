@@ -68,6 +68,15 @@ HRESULT WINAPI RecordingGetAppId(PWSTR* appId) {
   return result;
 }
 
+HRESULT WINAPI RecordingSHGetPropertyStoreForWindow(HWND window, REFIID interfaceId, void** store) {
+  if (store) *store = nullptr;
+  const HRESULT result =
+      RecordCall({.function = "SHGetPropertyStoreForWindow", .window = window, .interfaceId = interfaceId});
+  FakeShell* shell = FakeShell::Current();
+  if (FAILED(result) || !shell || !store) return result;
+  return shell->StoreOf(window).QueryInterface(interfaceId, store);
+}
+
 BOOL WINAPI RecordingChangeWindowMessageFilterEx(HWND window, UINT message, DWORD action,
                                                  PCHANGEFILTERSTRUCT filterStruct) {
   return RecordCall({.function = "ChangeWindowMessageFilterEx", .window = window, .message = message,
@@ -114,7 +123,8 @@ const std::vector<TFakeModule>& FakeModules() {
         {"DwmInvalidateIconicBitmaps", AsExport(&RecordingDwmInvalidateIconicBitmaps)}}},
       {L"shell32.dll",
        {{"SetCurrentProcessExplicitAppUserModelID", AsExport(&RecordingSetAppId)},
-        {"GetCurrentProcessExplicitAppUserModelID", AsExport(&RecordingGetAppId)}}},
+        {"GetCurrentProcessExplicitAppUserModelID", AsExport(&RecordingGetAppId)},
+        {"SHGetPropertyStoreForWindow", AsExport(&RecordingSHGetPropertyStoreForWindow)}}},
       {L"user32.dll",
        {{"ChangeWindowMessageFilterEx", AsExport(&RecordingChangeWindowMessageFilterEx)},
         {"PrintWindow", AsExport(&RecordingPrintWindow)},
@@ -169,6 +179,12 @@ LONG FakeShell::Record(EntryPointCall call) {
   entryCalls.push_back(std::move(call));
   if (chosen != results_.end()) return chosen->second;
   return returnsBool ? TRUE : S_OK;
+}
+
+RecordingPropertyStore& FakeShell::StoreOf(HWND window) {
+  std::unique_ptr<RecordingPropertyStore>& store = stores_[window];
+  if (!store) store = std::make_unique<RecordingPropertyStore>(window);
+  return *store;
 }
 
 std::vector<EntryPointCall> FakeShell::CallsOf(const std::string& function) const {

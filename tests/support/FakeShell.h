@@ -10,11 +10,13 @@
 //   ... shell.taskbar.Methods(), shell.CallsOf("DwmSetIconicThumbnail")[0].bitmap ...
 
 #include "BitmapCopy.h"
+#include "RecordingPropertyStore.h"
 #include "RecordingTaskbarList.h"
 
 #include "taskbar/kplTaskbarApi.h"
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -27,7 +29,8 @@ struct EntryPointCall {
   std::string function{};
   HWND window = nullptr;
   DWORD attribute = 0;          // DwmSetWindowAttribute
-  std::optional<BOOL> value{};    // DwmSetWindowAttribute: the 4-byte BOOL passed, when 4 bytes were given
+  std::optional<BOOL> value{};    // DwmSetWindowAttribute: the 4-byte BOOL passed, when 4 bytes were given;
+                                  // IPropertyStore::SetValue: a VT_BOOL's value
   DWORD size = 0;               // DwmSetWindowAttribute: cbAttribute
   DWORD flags = 0;              // the bitmap calls' flags, PrintWindow's flags
   std::optional<BitmapCopy> bitmap{};  // the bitmap calls: what DWM would have got
@@ -38,7 +41,11 @@ struct EntryPointCall {
   HDC dc = nullptr;             // PrintWindow
   UINT count = 0;               // FlashWindowEx: uCount; its flags go in `flags`
   DWORD timeout = 0;            // FlashWindowEx: dwTimeout
-  std::wstring text{};            // SetCurrentProcessExplicitAppUserModelID
+  std::wstring text{};            // SetCurrentProcessExplicitAppUserModelID; IPropertyStore::SetValue: a VT_LPWSTR
+  PROPERTYKEY propertyKey{};    // IPropertyStore::SetValue: the key and the value's type
+  VARTYPE type = VT_EMPTY;
+  bool windowAlive = false;     // IPropertyStore::SetValue: whether the window still existed
+  IID interfaceId{};            // SHGetPropertyStoreForWindow
 };
 
 struct InstanceCreation {
@@ -88,10 +95,13 @@ public:
   // The FakeShell the replacements record into; null when none lives.
   static FakeShell* Current() noexcept;
   LONG Record(EntryPointCall call);
+  // The store SHGetPropertyStoreForWindow gives out for a window, made on first use.
+  RecordingPropertyStore& StoreOf(HWND window);
 
 private:
   std::map<std::string, LONG> results_;
   std::map<std::string, std::pair<int, LONG>> failures_;
+  std::map<HWND, std::unique_ptr<RecordingPropertyStore>> stores_;
   FakeShell* previous_;
   kpl::TShellPlatformOverride platformOverride_{*this};
 };

@@ -37,6 +37,9 @@ const wchar_t kStoredForm[] = LR"(object Host: TKeeperHost
     ProgressState = kptpsNormal
     OverlayDescription = 'Two new'
     ThumbnailTooltip = 'Playing'
+    ThumbnailClip = (10 5 110 45)
+    WindowProperties.AppID = 'Kpl.Stored.Window'
+    WindowProperties.RelaunchCommand = 'keeper.exe /again'
     Images = ImageList1
     ThumbButtons = <
       item
@@ -77,8 +80,15 @@ TEST_F(ButtonKeeperLoadingTest, StoredActiveManagerActivatesWhileItsFormIsRead) 
   // Active comes first: an empty state sends nothing, but the toolbar counts as added, so the
   // buttons read afterwards go out as one update.
   EXPECT_EQ(Calls(), (Strings{"SetProgressValue", "SetProgressValue", "SetProgressState", "SetThumbnailTooltip",
-                              "ThumbBarUpdateButtons"}));
+                              "SetThumbnailClip", "ThumbBarUpdateButtons"}));
   EXPECT_EQ(shell.taskbar.CallsOf("SetThumbnailTooltip").at(0).text, L"Playing");
+  const RECT clip = shell.taskbar.CallsOf("SetThumbnailClip").at(0).clip.value();
+  EXPECT_EQ((std::vector<LONG>{clip.left, clip.top, clip.right, clip.bottom}), (std::vector<LONG>{10, 5, 110, 45}));
+  // The window's values are written once, with the whole form read.
+  const auto writes = shell.CallsOf("IPropertyStore::SetValue");
+  ASSERT_EQ(writes.size(), 5u);
+  EXPECT_EQ(writes[1].text, L"keeper.exe /again");
+  EXPECT_EQ(writes[4].text, L"Kpl.Stored.Window");
   EXPECT_EQ(manager->OverlayDescription(), L"Two new") << "kept, not sent without an icon";
   const auto update = shell.taskbar.CallsOf("ThumbBarUpdateButtons").at(0);
   ASSERT_EQ(update.buttons.size(), 2u);
@@ -91,8 +101,8 @@ TEST_F(ButtonKeeperLoadingTest, StoredActiveManagerActivatesWhileItsFormIsRead) 
   // The shell reports the button: the complete state, the toolbar added with its images.
   shell.ClearCalls();
   Send(TaskbarButtonCreatedMsg());
-  EXPECT_EQ(Calls(), (Strings{"ThumbBarSetImageList", "ThumbBarAddButtons", "SetThumbnailTooltip", "SetProgressState",
-                              "SetProgressValue"}));
+  EXPECT_EQ(Calls(), (Strings{"ThumbBarSetImageList", "ThumbBarAddButtons", "SetThumbnailTooltip", "SetThumbnailClip",
+                              "SetProgressState", "SetProgressValue"}));
   EXPECT_EQ(shell.taskbar.Calls()[1].buttons[0].dwMask, THB_FLAGS | THB_BITMAP | THB_TOOLTIP);
 
   SendClick(8);
@@ -137,6 +147,9 @@ TEST_F(ButtonKeeperLoadingTest, WriterStoresWhatTheReaderRestores) {
 
   EXPECT_NE(written.find(L"OverlayDescription = 'Two new'"), std::wstring::npos);
   EXPECT_NE(written.find(L"ThumbnailTooltip = 'Playing'"), std::wstring::npos);
+  EXPECT_NE(written.find(L"ThumbnailClip = (10 5 110 45)"), std::wstring::npos);
+  EXPECT_NE(written.find(L"WindowProperties.AppID = 'Kpl.Stored.Window'"), std::wstring::npos);
+  EXPECT_EQ(written.find(L"PreventPinning"), std::wstring::npos) << "defaults are not stored";
 
   auto again = vcl::ReadComponent(written, L"written form", vcl::rmDesigning);
   EXPECT_EQ(vcl::WriteComponent(*again), written);
@@ -145,7 +158,12 @@ TEST_F(ButtonKeeperLoadingTest, WriterStoresWhatTheReaderRestores) {
   ASSERT_NE(manager, nullptr);
   manager->SetOverlayDescription(L"");
   manager->SetThumbnailTooltip(L"");
+  manager->SetThumbnailClip({});
+  manager->WindowProperties()->SetAppID(L"");
+  manager->WindowProperties()->SetRelaunchCommand(L"");
   const std::wstring emptied = vcl::WriteComponent(*host);
+  EXPECT_EQ(emptied.find(L"ThumbnailClip"), std::wstring::npos) << "no clip is not stored";
+  EXPECT_EQ(emptied.find(L"WindowProperties"), std::wstring::npos) << "no window values, nothing stored";
   EXPECT_EQ(emptied.find(L"OverlayDescription"), std::wstring::npos) << "an empty description is not stored";
   EXPECT_EQ(emptied.find(L"ThumbnailTooltip"), std::wstring::npos) << "an empty tooltip is not stored";
 }

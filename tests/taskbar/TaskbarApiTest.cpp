@@ -25,6 +25,7 @@ std::vector<std::pair<std::string, bool>> LoadedEntryPoints() {
       {"DwmInvalidateIconicBitmaps", api.DwmInvalidateIconicBitmaps != nullptr},
       {"SetCurrentProcessExplicitAppUserModelID", api.SetCurrentProcessExplicitAppUserModelID != nullptr},
       {"GetCurrentProcessExplicitAppUserModelID", api.GetCurrentProcessExplicitAppUserModelID != nullptr},
+      {"SHGetPropertyStoreForWindow", api.SHGetPropertyStoreForWindow != nullptr},
       {"ChangeWindowMessageFilterEx", api.ChangeWindowMessageFilterEx != nullptr},
       {"PrintWindow", api.PrintWindow != nullptr},
       {"FlashWindowEx", api.FlashWindowEx != nullptr},
@@ -45,6 +46,7 @@ const std::vector<std::string> kAllEntryPoints = {
     "DwmInvalidateIconicBitmaps",
     "SetCurrentProcessExplicitAppUserModelID",
     "GetCurrentProcessExplicitAppUserModelID",
+    "SHGetPropertyStoreForWindow",
     "ChangeWindowMessageFilterEx",
     "PrintWindow",
     "FlashWindowEx",
@@ -145,7 +147,9 @@ TEST(TaskbarApiStartup, AMissingModuleNullsOnlyItsOwnEntryPoints) {
       {L"dwmapi.dll",
        {"DwmSetWindowAttribute", "DwmSetIconicThumbnail", "DwmSetIconicLivePreviewBitmap",
         "DwmInvalidateIconicBitmaps"}},
-      {L"shell32.dll", {"SetCurrentProcessExplicitAppUserModelID", "GetCurrentProcessExplicitAppUserModelID"}},
+      {L"shell32.dll",
+       {"SetCurrentProcessExplicitAppUserModelID", "GetCurrentProcessExplicitAppUserModelID",
+        "SHGetPropertyStoreForWindow"}},
       {L"user32.dll", {"ChangeWindowMessageFilterEx", "PrintWindow", "FlashWindowEx"}},
   };
   for (const Case& c : cases) {

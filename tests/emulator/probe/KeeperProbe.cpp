@@ -2,13 +2,19 @@
 // under the taskbar emulator: progress 40 of 100, a red overlay, three toolbar buttons (an
 // icon with a tooltip, a disabled one, one that dismisses the popup). A click is made visible
 // to the taskbar by the title of the application window: "Keeper probe clicked N".
+//
+// With --features it also gives the thumbnail a tooltip ("Keeper probe tip") and, as its clip,
+// a blue panel at (10, 10), 120 x 80, in the form; gives the window carrying the button an id of
+// its own ("Kpl.KeeperProbe.Window") with a relaunch command; and flashes the button.
 
 #include "taskbar/kplButtonKeeper.h"
 
 #include "Pixels.h"
 
+#include "controls/Panel.h"
 #include "core/Units.h"
 #include "forms/Forms.h"
+#include "graphics/Color.h"
 #include "graphics/Icon.h"
 
 #include <windows.h>
@@ -56,7 +62,19 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   keeper->SetOnThumbButtonClick([](vcl::TObject*, int id) {
     vcl::Application->SetTitle(L"Keeper probe clicked " + std::to_wstring(id));
   });
+  const bool features = std::wstring(GetCommandLineW()).find(L"--features") != std::wstring::npos;
+  if (features) {
+    auto* panel = vcl::Create<vcl::TPanel>(form);
+    panel->SetParent(form);
+    panel->SetBounds(10, 10, 120, 80);
+    panel->SetColor(vcl::clBlue);
+    keeper->SetThumbnailTooltip(L"Keeper probe tip");
+    keeper->SetThumbnailClipControl(panel);
+    keeper->WindowProperties()->SetAppID(L"Kpl.KeeperProbe.Window");
+    keeper->WindowProperties()->SetRelaunchCommand(L"keeper_probe.exe --features");
+  }
   keeper->SetActive(true);
+  if (features) keeper->FlashButton();
   vcl::Application->Run();
   return 0;
 }
