@@ -106,8 +106,6 @@ TEST(KeeperEndToEnd, TooltipClipWindowIdAndFlashingShowOnTheProgramsButton) {
   EXPECT_EQ((std::vector<std::int64_t>{10, 10, 130, 90}),
             (std::vector<std::int64_t>{clip["left"].number, clip["top"].number, clip["right"].number,
                                        clip["bottom"].number}));
-  EXPECT_EQ("flashing", button["flash"]["state"].text);
-
   // The thumbnail pictures the panel alone, and hovering it shows the tooltip.
   const std::int64_t window = button["window"].number;
   Sleep(300);  // painted
@@ -122,6 +120,14 @@ TEST(KeeperEndToEnd, TooltipClipWindowIdAndFlashingShowOnTheProgramsButton) {
   EXPECT_EQ(0x0000FF, middle["pixels"][0].number) << "the blue panel";
   state = Control(L"hover 0");
   EXPECT_EQ("Keeper probe tip", state["popup"]["thumbnailTooltip"]["text"].text);
+
+  // A toolbar click makes the program flash its button: until the window comes forward.
+  const HWND handle = reinterpret_cast<HWND>(window);
+  EXPECT_EQ("none", ButtonOf(handle)["flash"]["state"].text);
+  ASSERT_TRUE(Control(L"click 1")["ok"].boolean);
+  JsonValue flash;
+  ASSERT_TRUE(WaitUntil([&] { return (flash = ButtonOf(handle)["flash"])["state"].text == "flashing"; }));
+  EXPECT_EQ(FLASHW_TRAY | FLASHW_TIMERNOFG, flash["flags"].number);
 }
 
 }  // namespace

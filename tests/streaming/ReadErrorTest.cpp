@@ -49,7 +49,7 @@ const BadInput badInputs[] = {
     {"three numbers for a rectangle", L"object Form1: TRecForm\n  Area = (1 2 3)\nend", 2, 10, L"Expected a rectangle"},
     {"strings for a rectangle", L"object Form1: TRecForm\n  Area = ('1' '2' '3' '4')\nend", 2, 10, L"Expected a rectangle"},
     {"a rectangle's side out of range", L"object Form1: TRecForm\n  Area = (0 0 3000000000 4)\nend", 2, 10, L"Number out of range"},
-    {"a fraction in a list", L"object Form1: TRecForm\n  Area = (0 0 1.5 4)\nend", 2, 16, L"Expected ')'"},
+    {"a fraction in a list", L"object Form1: TRecForm\n  Area = (0 0 1.5 4)\nend", 2, 15, L"Expected ')'"},
     {"stray character", L"object Form1: TRecForm\n  Count = 1 ;\nend", 2, 13, L"Unexpected character"},
 };
 

@@ -5,7 +5,8 @@
 //
 // With --features it also gives the thumbnail a tooltip ("Keeper probe tip") and, as its clip,
 // a blue panel at (10, 10), 120 x 80, in the form; gives the window carrying the button an id of
-// its own ("Kpl.KeeperProbe.Window") with a relaunch command; and flashes the button.
+// its own ("Kpl.KeeperProbe.Window") with a relaunch command; and flashes the button at each
+// toolbar click (a flash before the button exists would be forgotten with it).
 
 #include "taskbar/kplButtonKeeper.h"
 
@@ -59,10 +60,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   keeper->SetProgressState(kpl::kptpsNormal);
   keeper->SetProgressValue(40);
   keeper->SetOverlayIcon(overlay.get());
-  keeper->SetOnThumbButtonClick([](vcl::TObject*, int id) {
-    vcl::Application->SetTitle(L"Keeper probe clicked " + std::to_wstring(id));
-  });
   const bool features = std::wstring(GetCommandLineW()).find(L"--features") != std::wstring::npos;
+  keeper->SetOnThumbButtonClick([keeper, features](vcl::TObject*, int id) {
+    vcl::Application->SetTitle(L"Keeper probe clicked " + std::to_wstring(id));
+    if (features) keeper->FlashButton();
+  });
   if (features) {
     auto* panel = vcl::Create<vcl::TPanel>(form);
     panel->SetParent(form);
@@ -74,7 +76,6 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     keeper->WindowProperties()->SetRelaunchCommand(L"keeper_probe.exe --features");
   }
   keeper->SetActive(true);
-  if (features) keeper->FlashButton();
   vcl::Application->Run();
   return 0;
 }
