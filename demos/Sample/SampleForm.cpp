@@ -91,8 +91,9 @@ void TSampleForm::WindowIdClick(TObject* sender) {
   if (keeper_) keeper_->WindowProperties()->SetAppID(own ? kWindowAppId : L"");
 }
 
+// Once, then the button stays lit until the window comes forward.
 void TSampleForm::FlashClick(TObject*) {
-  if (keeper_) keeper_->FlashButton();
+  if (keeper_) keeper_->FlashButton(1);
 }
 
 void TSampleForm::ButtonClick(TObject*) {

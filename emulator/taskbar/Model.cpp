@@ -57,6 +57,13 @@ const char* PropertyName(const PROPERTYKEY& key) {
 
 }  // namespace
 
+bool IsInFront(HWND window) {
+  // The owner chain by hand: GA_ROOTOWNER follows the owners of popup windows only.
+  for (HWND front = GetForegroundWindow(); front; front = GetWindow(front, GW_OWNER))
+    if (front == window) return true;
+  return false;
+}
+
 TFlashLook FlashLook(const TFlash& flash, ULONGLONG now) {
   if (!flash.active) return TFlashLook::None;
   const ULONGLONG rate = flash.rateMs ? flash.rateMs : GetCaretBlinkTime();
@@ -424,7 +431,7 @@ HRESULT TModel::ApplyShell(TOp op, DWORD caller, TPacketReader& packet, TJsonObj
     // ends the button's.
     flash.active = (flash.flags & FLASHW_TRAY) != 0;
     flash.started = GetTickCount64();
-    flash.leftForeground = GetForegroundWindow() != window;
+    flash.leftForeground = !IsInFront(window);
     Record(window).flash = flash;
     return S_OK;
   }

@@ -79,6 +79,10 @@ struct TCallEffect {
 // rate, and once a counted flash has run its count, highlighted until the window comes forward.
 TFlashLook FlashLook(const TFlash& flash, ULONGLONG now);
 
+// Whether the window is in front: the foreground window, or an owner of it (the forms of a
+// program whose button belongs to its application window are owned by that window).
+bool IsInFront(HWND window);
+
 class TModel {
 public:
   // Applies one call; the log entry gets its arguments, the result is the call's HRESULT.

@@ -154,13 +154,7 @@ void TTaskbar::SwitchTo(HWND button, HWND window) {
   SetForegroundWindow(window);
 }
 
-bool TTaskbar::IsActive(HWND button) const {
-  // The forms of a program whose button belongs to its application window are owned by it.
-  // The owner chain by hand: GA_ROOTOWNER follows the owners of popup windows only.
-  for (HWND window = GetForegroundWindow(); window; window = GetWindow(window, GW_OWNER))
-    if (window == button) return true;
-  return false;
-}
+bool TTaskbar::IsActive(HWND button) const { return IsInFront(button); }
 
 void TTaskbar::CloseThumbnail(int index) {
   if (index < 0 || static_cast<std::size_t>(index) >= popupState_.thumbnails.size()) return;

@@ -128,6 +128,14 @@ TEST(KeeperEndToEnd, TooltipClipWindowIdAndFlashingShowOnTheProgramsButton) {
   JsonValue flash;
   ASSERT_TRUE(WaitUntil([&] { return (flash = ButtonOf(handle)["flash"])["state"].text == "flashing"; }));
   EXPECT_EQ(FLASHW_TRAY | FLASHW_TIMERNOFG, flash["flags"].number);
+  // The program's form, in front, is owned by the window carrying the button: that window is in
+  // front, and its flash goes on until it has left the front and come back.
+  const HWND form = FindWindowW(nullptr, L"Keeper probe form");
+  ASSERT_EQ(handle, GetWindow(form, GW_OWNER));
+  SetForegroundWindow(form);
+  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == form; }));
+  Sleep(600);  // two scans
+  EXPECT_EQ("flashing", ButtonOf(handle)["flash"]["state"].text);
 }
 
 }  // namespace
