@@ -34,12 +34,12 @@ std::unique_ptr<TBitmap> MakeLandscape() {
   return picture;
 }
 
-// The overlay: a 16 x 16 orange badge drawn in code.
+// The overlay: a 16 x 16 green badge drawn in code (orange is the flashing button's colour).
 std::unique_ptr<TIcon> MakeBadge() {
   std::vector<std::uint32_t> pixels(16 * 16, 0);
   for (int y = 0; y < 16; ++y)
     for (int x = 0; x < 16; ++x)
-      if ((x - 7.5) * (x - 7.5) + (y - 7.5) * (y - 7.5) <= 56) pixels[static_cast<std::size_t>(y * 16 + x)] = 0xFFF08A24;
+      if ((x - 7.5) * (x - 7.5) + (y - 7.5) * (y - 7.5) <= 56) pixels[static_cast<std::size_t>(y * 16 + x)] = 0xFF2EA043;
   const TOwnedBitmap image(CreateBitmap(16, 16, 1, 32, pixels.data()));
   const TOwnedBitmap mask(CreateBitmap(16, 16, 1, 1, nullptr));
   ICONINFO info{TRUE, 0, 0, mask.Get(), image.Get()};
