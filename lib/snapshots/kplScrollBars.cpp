@@ -5,9 +5,11 @@
 #include <uxtheme.h>
 #include <vssym32.h>
 
+#include <algorithm>
 #include <compare>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace kpl {
@@ -160,14 +162,23 @@ void DrawClassic(HDC dc, const TBarParts& parts) {
   DrawEdge(dc, &thumb, EDGE_RAISED, BF_RECT | BF_MIDDLE);
 }
 
-void DrawBar(HWND window, HDC dc, HTHEME theme, LONG object, const RECT& windowRect) {
+// The bar's parts, in the window's coordinates; empty when the bar is not shown.
+std::optional<TBarParts> BarParts(HWND window, LONG object, const RECT& windowRect) {
   SCROLLBARINFO info{};
   info.cbSize = sizeof(info);
-  if (!GetScrollBarInfo(window, object, &info)) return;
-  if (info.rgstate[0] & (STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_OFFSCREEN)) return;
-  TBarParts parts{object == OBJID_VSCROLL, info.rcScrollBar, info.dxyLineButton, info.xyThumbTop,
-                  info.xyThumbBottom, !(info.rgstate[0] & STATE_SYSTEM_UNAVAILABLE)};
+  if (!GetScrollBarInfo(window, object, &info)) return {};
+  if (info.rgstate[0] & (STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_OFFSCREEN)) return {};
+  const bool vertical = object == OBJID_VSCROLL;
+  TBarParts parts{vertical, info.rcScrollBar, 0, info.xyThumbTop, info.xyThumbBottom,
+                  !(info.rgstate[0] & STATE_SYSTEM_UNAVAILABLE)};
   OffsetRect(&parts.bar, -windowRect.left, -windowRect.top);
+  // The arrow buttons' size as the system draws them, halved on a bar too short for two:
+  // dxyLineButton cannot say it, since this platform puts the thumb's length there.
+  parts.buttonLength = std::min(GetSystemMetrics(vertical ? SM_CYVSCROLL : SM_CXHSCROLL), Length(parts) / 2);
+  return parts;
+}
+
+void DrawBar(HDC dc, HTHEME theme, const TBarParts& parts) {
   if (theme)
     DrawThemed(theme, dc, parts);
   else
@@ -185,18 +196,15 @@ void DrawWindowScrollBars(HWND window, HDC dc) {
   GetWindowRect(window, &windowRect);
   const TTheme theme(window, L"Scrollbar");
   if (theme.Get()) ArrowLooks().FollowTheme();
-  DrawBar(window, dc, theme.Get(), OBJID_VSCROLL, windowRect);
-  DrawBar(window, dc, theme.Get(), OBJID_HSCROLL, windowRect);
-  SCROLLBARINFO vertical{};
-  vertical.cbSize = sizeof(vertical);
-  SCROLLBARINFO horizontal{};
-  horizontal.cbSize = sizeof(horizontal);
-  if ((style & WS_VSCROLL) && (style & WS_HSCROLL) && GetScrollBarInfo(window, OBJID_VSCROLL, &vertical) &&
-      GetScrollBarInfo(window, OBJID_HSCROLL, &horizontal)) {
-    // The box where the two bars meet.
-    RECT box{vertical.rcScrollBar.left, horizontal.rcScrollBar.top, vertical.rcScrollBar.right,
-             horizontal.rcScrollBar.bottom};
-    OffsetRect(&box, -windowRect.left, -windowRect.top);
+  const std::optional<TBarParts> vertical = (style & WS_VSCROLL) ? BarParts(window, OBJID_VSCROLL, windowRect) : std::nullopt;
+  const std::optional<TBarParts> horizontal = (style & WS_HSCROLL) ? BarParts(window, OBJID_HSCROLL, windowRect) : std::nullopt;
+  // This platform reports the two bars a pixel into each other and draws the vertical one
+  // last; each reaches as far as it is reported, and the box where they meet is the rest.
+  if (horizontal) DrawBar(dc, theme.Get(), *horizontal);
+  if (vertical) DrawBar(dc, theme.Get(), *vertical);
+  if (vertical && horizontal) {
+    const RECT box{std::max(vertical->bar.left, horizontal->bar.right), std::max(horizontal->bar.top, vertical->bar.bottom),
+                   vertical->bar.right, horizontal->bar.bottom};
     FillRect(dc, &box, GetSysColorBrush(COLOR_BTNFACE));
   }
 }

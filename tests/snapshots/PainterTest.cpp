@@ -222,10 +222,12 @@ TEST_F(PaintTest, ThemedScrollBarArrowsAreTheThemesOwnDrawingAtEveryPaint) {
         OffsetRect(&place, -window.left, -window.top);
         LONG& start = vertical ? place.top : place.left;
         LONG& end = vertical ? place.bottom : place.right;
+        // The system's arrow size (SCROLLBARINFO's dxyLineButton holds the thumb's length here).
+        const int length = GetSystemMetrics(vertical ? SM_CYVSCROLL : SM_CXHSCROLL);
         if (arrow.forward)
-          start = end - info.dxyLineButton;
+          start = end - length;
         else
-          end = start + info.dxyLineButton;
+          end = start + length;
         const int state = arrow.normalState + disabled;
         const int width = place.right - place.left;
         const int height = place.bottom - place.top;
