@@ -76,7 +76,8 @@ case ${1:-} in
     make_prefix
     log=${2:-$build/emulator/taskbar.log}
     "$wine" "$bin/kpltaskbar.exe" "Z:${log//\//\\}" >/dev/null 2>&1 &
-    for _ in $(seq 100); do
+    # Up to 30 s: a loaded machine starts a Wine process slowly.
+    for _ in $(seq 300); do
       ctl state >/dev/null 2>&1 && exit 0
       sleep 0.1
     done

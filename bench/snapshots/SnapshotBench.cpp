@@ -143,17 +143,29 @@ void MeasureAlphaPass(int width, int height) {
               bench::Ratio(bench::RatioSpread(routes[0], routes[1])).c_str());
 }
 
+// What painting one control alone into a warm bitmap costs: where a sheet's paint time goes.
+bench::TSpread PaintCost(const bench::TStandardControl& c, vcl::TComponent* owner, vcl::TWinControl* stage) {
+  vcl::TWinControl* made = c.make(owner, stage, 8, 8);
+  vcl::Application->ProcessMessages();
+  const vcl::TDibSurface warm(made->Width(), made->Height());
+  std::vector<bench::TRoute> routes = {{c.name, [&] { kpl::PaintControlTree(made, warm.Dc(), 0, 0); }}};
+  bench::RunInterleaved(routes, kRounds / 10);
+  vcl::Free(made);
+  return bench::SpreadOf(routes[0].seconds);
+}
+
 // Each standard control shown on its own, unobscured: the share of its pixels in which the
-// snapshot differs from the screen.
+// snapshot differs from the screen, and what painting it costs.
 void MeasureFidelity() {
   auto* form = vcl::Application->CreateForm<vcl::TForm>();
   form->SetBounds(0, 0, 320, 240);
   vcl::TWinControl* stage = bench::ShowFidelityStage(form);
-  std::printf("snapshot against screen, pixels differing (a channel off by more than %d):\n", bench::kChannelTolerance);
+  std::printf("snapshot against screen, pixels differing (a channel off by more than %d); painting it alone:\n",
+              bench::kChannelTolerance);
   for (const bench::TStandardControl& c : bench::StandardControls()) {
     const bench::TFidelity fidelity = bench::MeasureStandardControl(c, form, stage);
-    std::printf("  %-24s %6.2f %%  (%d of %d)\n", c.name.c_str(), 100 * fidelity.Fraction(), fidelity.differing,
-                fidelity.pixels);
+    std::printf("  %-24s %6.2f %%  (%5d of %5d)  %s\n", c.name.c_str(), 100 * fidelity.Fraction(), fidelity.differing,
+                fidelity.pixels, bench::Milliseconds(PaintCost(c, form, stage)).c_str());
   }
   vcl::Free(form);
 }

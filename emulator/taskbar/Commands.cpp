@@ -1,10 +1,12 @@
 // The control interface: commands as text, answers as JSON.
 //   state | scan | open [W] | press [W] | dismiss | hover I | activate I | close I | click ID | tooltip ID
 //   syscommand W restore|minimize|close | pixels strip|popup|peek X Y WIDTH HEIGHT
-//   bitmap W thumbnail|live|overlay | quit
+//   bitmap W thumbnail|live|overlay | request W thumbnail WIDTH HEIGHT [COUNT] | request W live [COUNT]
+//   resources [PID] | quit
 // W is a window handle (decimal or 0x hex) or the beginning of a button's title; I is the
 // index of a thumbnail of the open popup. Without W, open and press take the newest button.
 
+#include "Resources.h"
 #include "Taskbar.h"
 
 #include <sstream>
@@ -164,11 +166,63 @@ std::string TTaskbar::Command(const std::wstring& line) {
     if (which == L"overlay") return PixelsJson(record->overlay).Text();
     return Error("bitmap thumbnail, live or overlay");
   }
+  if (verb == L"request") {
+    const HWND target = window();
+    std::wstring which;
+    words >> which;
+    if (which != L"thumbnail" && which != L"live") return Error("request W thumbnail WIDTH HEIGHT [COUNT] or W live [COUNT]");
+    const bool live = which == L"live";
+    const long long width = live ? 0 : number(-1);
+    const long long height = live ? 0 : number(-1);
+    const long long count = number(1);
+    // The request carries the size in two 16-bit halves.
+    if (width < 0 || width > 0xFFFF || height < 0 || height > 0xFFFF) return Error("a size from 0 to 65535");
+    if (count < 1 || count > 1'000'000) return Error("a count from 1 to 1000000");
+    return RequestBitmaps(target, live, static_cast<int>(width), static_cast<int>(height), count);
+  }
+  if (verb == L"resources") {
+    const long long processId = number(static_cast<long long>(GetCurrentProcessId()));
+    const std::optional<TProcessResources> resources = ResourcesOf(static_cast<DWORD>(processId));
+    if (!resources) return Error("cannot read that process");
+    TJsonObject answer;
+    answer.Add("ok", true).Add("pid", static_cast<std::int64_t>(processId));
+    answer.Add("gdiObjects", resources->gdiObjects).Add("privateBytes", resources->privateBytes);
+    answer.Add("workingSet", resources->workingSet);
+    return answer.Text();
+  }
   if (verb == L"quit") {
     PostQuitMessage(0);
     return Ok();
   }
   return Error("unknown command");
+}
+
+std::string TTaskbar::RequestBitmaps(HWND window, bool live, int width, int height, long long count) {
+  const TBitmapArrivals before = arrivals_;
+  const UINT message = live ? WM_DWMSENDICONICLIVEPREVIEWBITMAP : WM_DWMSENDICONICTHUMBNAIL;
+  const LPARAM size = live ? 0 : MAKELPARAM(height, width);
+  long long unanswered = 0;
+  {
+    TLog::TPause pause(log_);
+    for (long long i = 0; i < count; ++i) {
+      DWORD_PTR ignored = 0;
+      if (!SendMessageTimeoutW(window, message, 0, size, SMTO_ABORTIFHUNG, kSendTimeoutMs, &ignored)) ++unanswered;
+    }
+  }
+  auto counts = [&](TJsonObject& json) {
+    json.Add("sent", static_cast<std::int64_t>(count)).Add("unanswered", static_cast<std::int64_t>(unanswered));
+    json.Add("thumbnails", arrivals_.thumbnails - before.thumbnails);
+    json.Add("livePreviews", arrivals_.livePreviews - before.livePreviews);
+    json.Add("refused", arrivals_.refused - before.refused);
+  };
+  TJsonObject entry;
+  entry.Add("kind", "requested").Add("message", MessageName(message)).AddWindow("window", window);
+  counts(entry);
+  log_.Write(std::move(entry));
+  TJsonObject answer;
+  answer.Add("ok", true);
+  counts(answer);
+  return answer.Text();
 }
 
 }  // namespace emu

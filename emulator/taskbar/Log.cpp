@@ -26,7 +26,7 @@ TLog::TLog(const std::wstring& path) {
 }
 
 void TLog::Write(TJsonObject entry) {
-  if (!file_) return;
+  if (!file_ || pauses_ > 0) return;
   const std::string line = "{\"time\":\"" + UtcNow() + "\"," + entry.Text().substr(1) + "\n";
   DWORD written = 0;
   WriteFile(file_.get(), line.data(), static_cast<DWORD>(line.size()), &written, nullptr);

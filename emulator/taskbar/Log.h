@@ -12,9 +12,21 @@ public:
   // An empty path logs nothing.
   explicit TLog(const std::wstring& path);
   void Write(TJsonObject entry);
+  // While held, nothing is written: a loop of many thousand requests logs a summary instead.
+  class TPause {
+  public:
+    explicit TPause(TLog& log) noexcept : log_(log) { ++log_.pauses_; }
+    ~TPause() { --log_.pauses_; }
+    TPause(const TPause&) = delete;
+    TPause& operator=(const TPause&) = delete;
+
+  private:
+    TLog& log_;
+  };
 
 private:
   TKernelHandle file_;
+  int pauses_ = 0;
 };
 
 }  // namespace emu

@@ -235,6 +235,14 @@ LRESULT TTaskbar::ReceiveCopyData(HWND sender, const COPYDATASTRUCT& data) {
   }
   entry.Add("result", static_cast<std::int64_t>(result));
   log_.Write(std::move(entry));
+  if (op == TOp::DwmSetIconicThumbnail || op == TOp::DwmSetIconicLivePreviewBitmap) {
+    if (FAILED(result))
+      ++arrivals_.refused;
+    else if (op == TOp::DwmSetIconicThumbnail)
+      ++arrivals_.thumbnails;
+    else
+      ++arrivals_.livePreviews;
+  }
 
   if (effect.invalidated) PostMessageW(Strip(), kRefreshThumbnailMessage, reinterpret_cast<WPARAM>(effect.invalidated), 0);
   if (effect.repaint) Repaint();

@@ -111,6 +111,9 @@ private:
   void RequestThumbnail(HWND window);
   void RefreshThumbnail(HWND window);
   void Hover(int index);
+  // Sends the window `count` requests for its thumbnail (at most width x height) or its live
+  // preview, as the shell would, and answers what came back (Commands.cpp).
+  std::string RequestBitmaps(HWND window, bool live, int width, int height, long long count);
   void ActivateThumbnail(int index);
   // A click on a button, as the Windows 7 taskbar takes it: a minimised window is restored
   // (SC_RESTORE), the active one minimised (SC_MINIMIZE), any other activated; a button with
@@ -142,6 +145,13 @@ private:
   UINT buttonCreatedMessage_;
   std::vector<TButton> buttons_;
   TPopup popupState_;
+  // The iconic bitmaps that have arrived, and those refused, since the start.
+  struct TBitmapArrivals {
+    std::uint64_t thumbnails = 0;
+    std::uint64_t livePreviews = 0;
+    std::uint64_t refused = 0;
+  };
+  TBitmapArrivals arrivals_;
   int marqueePhase_ = 0;
   bool scanning_ = false;
   // Last, so the windows go before the state their messages read; the popup and the peek

@@ -1,6 +1,7 @@
 #include "snapshots/kplControlsExt.h"
 
 #include "snapshots/kplPaintSurface.h"
+#include "snapshots/kplScrollBars.h"
 #include "taskbar/kplTaskbarApi.h"
 
 #include <initializer_list>
@@ -46,6 +47,7 @@ void StartControlsExt() {
 }
 
 void FinishControlsExt() {
+  ForgetScrollBarLooks();
   PainterScratchSurfaces().Stop();
   SnapshotSourceSurfaces().Stop();
   TClassLists& lists = Lists();

@@ -1,7 +1,16 @@
 #include "snapshots/kplScrollBars.h"
 
+#include "graphics/DibSurface.h"
+
 #include <uxtheme.h>
 #include <vssym32.h>
+
+#include <algorithm>
+#include <compare>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
 
 namespace kpl {
 
@@ -20,6 +29,76 @@ public:
 private:
   HTHEME theme_;
 };
+
+// Under this platform a themed arrow button takes milliseconds to draw, the rest of a bar a
+// fraction of that (bench/snapshots: "painting it alone"). Each arrow look (state and size) is
+// drawn once into a kept bitmap and copied from there while the theme stays the same. Only an
+// opaque look is kept; one that lets the background through is drawn in place every time.
+class TArrowLooks {
+public:
+  void Draw(HTHEME theme, HDC dc, int state, const RECT& rect) {
+    const TKey key{state, rect.right - rect.left, rect.bottom - rect.top};
+    auto found = looks_.find(key);
+    if (found == looks_.end()) {
+      if (looks_.size() >= kMaxLooks) looks_.clear();
+      found = looks_.emplace(key, OpaqueLook(theme, key)).first;
+    }
+    if (!found->second) {
+      DrawThemeBackground(theme, dc, SBP_ARROWBTN, state, &rect, nullptr);
+      return;
+    }
+    BitBlt(dc, rect.left, rect.top, key.width, key.height, found->second->Dc(), 0, 0, SRCCOPY);
+  }
+
+  // Forgets every look when the theme is another than the one they were drawn in.
+  void FollowTheme() {
+    wchar_t file[MAX_PATH] = L"", colour[MAX_PATH] = L"", size[MAX_PATH] = L"";
+    GetCurrentThemeName(file, MAX_PATH, colour, MAX_PATH, size, MAX_PATH);
+    std::wstring name = std::wstring(file) + L"|" + colour + L"|" + size;
+    if (name == themeName_) return;
+    looks_.clear();
+    themeName_ = std::move(name);
+  }
+
+  void Clear() noexcept {
+    looks_.clear();
+    themeName_.clear();
+  }
+
+private:
+  struct TKey {
+    int state;
+    int width;
+    int height;
+    auto operator<=>(const TKey&) const = default;
+  };
+  // The looks of two bars of each orientation, state and size in use: a few at a time.
+  static constexpr std::size_t kMaxLooks = 32;
+
+  // The look drawn over black and over white: the same pixels both times, or null.
+  static std::unique_ptr<vcl::TDibSurface> OpaqueLook(HTHEME theme, const TKey& key) {
+    auto look = std::make_unique<vcl::TDibSurface>(key.width, key.height);
+    vcl::TDibSurface overWhite(key.width, key.height);
+    if (!*look || !overWhite) return nullptr;
+    overWhite.Fill(0x00FFFFFFu);
+    const RECT rect{0, 0, key.width, key.height};
+    DrawThemeBackground(theme, look->Dc(), SBP_ARROWBTN, key.state, &rect, nullptr);
+    DrawThemeBackground(theme, overWhite.Dc(), SBP_ARROWBTN, key.state, &rect, nullptr);
+    const std::uint32_t* a = look->Pixels();
+    const std::uint32_t* b = overWhite.Pixels();
+    for (std::size_t i = 0; i < look->PixelCount(); ++i)
+      if ((a[i] ^ b[i]) & 0x00FFFFFFu) return nullptr;
+    return look;
+  }
+
+  std::map<TKey, std::unique_ptr<vcl::TDibSurface>> looks_;
+  std::wstring themeName_;
+};
+
+TArrowLooks& ArrowLooks() {
+  static TArrowLooks looks;
+  return looks;
+}
 
 struct TBarParts {
   bool vertical;
@@ -53,8 +132,8 @@ void DrawThemed(HTHEME theme, HDC dc, const TBarParts& parts) {
   const int stateOffset = parts.enabled ? ABS_UPNORMAL : ABS_UPDISABLED;
   const int backState = (parts.vertical ? ABS_UPNORMAL : ABS_LEFTNORMAL) - ABS_UPNORMAL + stateOffset;
   const int forwardState = (parts.vertical ? ABS_DOWNNORMAL : ABS_RIGHTNORMAL) - ABS_UPNORMAL + stateOffset;
-  DrawThemeBackground(theme, dc, SBP_ARROWBTN, backState, &back, nullptr);
-  DrawThemeBackground(theme, dc, SBP_ARROWBTN, forwardState, &forward, nullptr);
+  ArrowLooks().Draw(theme, dc, backState, back);
+  ArrowLooks().Draw(theme, dc, forwardState, forward);
   const int trackState = parts.enabled ? SCRBS_NORMAL : SCRBS_DISABLED;
   const bool hasThumb = parts.enabled && parts.thumbEnd > parts.thumbStart;
   const int thumbStart = hasThumb ? parts.thumbStart : parts.buttonLength;
@@ -83,14 +162,23 @@ void DrawClassic(HDC dc, const TBarParts& parts) {
   DrawEdge(dc, &thumb, EDGE_RAISED, BF_RECT | BF_MIDDLE);
 }
 
-void DrawBar(HWND window, HDC dc, HTHEME theme, LONG object, const RECT& windowRect) {
+// The bar's parts, in the window's coordinates; empty when the bar is not shown.
+std::optional<TBarParts> BarParts(HWND window, LONG object, const RECT& windowRect) {
   SCROLLBARINFO info{};
   info.cbSize = sizeof(info);
-  if (!GetScrollBarInfo(window, object, &info)) return;
-  if (info.rgstate[0] & (STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_OFFSCREEN)) return;
-  TBarParts parts{object == OBJID_VSCROLL, info.rcScrollBar, info.dxyLineButton, info.xyThumbTop,
-                  info.xyThumbBottom, !(info.rgstate[0] & STATE_SYSTEM_UNAVAILABLE)};
+  if (!GetScrollBarInfo(window, object, &info)) return {};
+  if (info.rgstate[0] & (STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_OFFSCREEN)) return {};
+  const bool vertical = object == OBJID_VSCROLL;
+  TBarParts parts{vertical, info.rcScrollBar, 0, info.xyThumbTop, info.xyThumbBottom,
+                  !(info.rgstate[0] & STATE_SYSTEM_UNAVAILABLE)};
   OffsetRect(&parts.bar, -windowRect.left, -windowRect.top);
+  // The arrow buttons' size as the system draws them, halved on a bar too short for two:
+  // dxyLineButton cannot say it, since this platform puts the thumb's length there.
+  parts.buttonLength = std::min(GetSystemMetrics(vertical ? SM_CYVSCROLL : SM_CXHSCROLL), Length(parts) / 2);
+  return parts;
+}
+
+void DrawBar(HDC dc, HTHEME theme, const TBarParts& parts) {
   if (theme)
     DrawThemed(theme, dc, parts);
   else
@@ -99,24 +187,24 @@ void DrawBar(HWND window, HDC dc, HTHEME theme, LONG object, const RECT& windowR
 
 }  // namespace
 
+void ForgetScrollBarLooks() noexcept { ArrowLooks().Clear(); }
+
 void DrawWindowScrollBars(HWND window, HDC dc) {
   const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
   if (!(style & (WS_VSCROLL | WS_HSCROLL))) return;
   RECT windowRect{};
   GetWindowRect(window, &windowRect);
   const TTheme theme(window, L"Scrollbar");
-  DrawBar(window, dc, theme.Get(), OBJID_VSCROLL, windowRect);
-  DrawBar(window, dc, theme.Get(), OBJID_HSCROLL, windowRect);
-  SCROLLBARINFO vertical{};
-  vertical.cbSize = sizeof(vertical);
-  SCROLLBARINFO horizontal{};
-  horizontal.cbSize = sizeof(horizontal);
-  if ((style & WS_VSCROLL) && (style & WS_HSCROLL) && GetScrollBarInfo(window, OBJID_VSCROLL, &vertical) &&
-      GetScrollBarInfo(window, OBJID_HSCROLL, &horizontal)) {
-    // The box where the two bars meet.
-    RECT box{vertical.rcScrollBar.left, horizontal.rcScrollBar.top, vertical.rcScrollBar.right,
-             horizontal.rcScrollBar.bottom};
-    OffsetRect(&box, -windowRect.left, -windowRect.top);
+  if (theme.Get()) ArrowLooks().FollowTheme();
+  const std::optional<TBarParts> vertical = (style & WS_VSCROLL) ? BarParts(window, OBJID_VSCROLL, windowRect) : std::nullopt;
+  const std::optional<TBarParts> horizontal = (style & WS_HSCROLL) ? BarParts(window, OBJID_HSCROLL, windowRect) : std::nullopt;
+  // This platform reports the two bars a pixel into each other and draws the vertical one
+  // last; each reaches as far as it is reported, and the box where they meet is the rest.
+  if (horizontal) DrawBar(dc, theme.Get(), *horizontal);
+  if (vertical) DrawBar(dc, theme.Get(), *vertical);
+  if (vertical && horizontal) {
+    const RECT box{std::max(vertical->bar.left, horizontal->bar.right), std::max(horizontal->bar.top, vertical->bar.bottom),
+                   vertical->bar.right, horizontal->bar.bottom};
     FillRect(dc, &box, GetSysColorBrush(COLOR_BTNFACE));
   }
 }

@@ -11,4 +11,7 @@ namespace kpl {
 // origin is the window's outer top-left corner.
 void DrawWindowScrollBars(HWND window, HDC dc);
 
+// Frees the arrow looks kept for drawing scroll bars quickly (the unit calls it as it finishes).
+void ForgetScrollBarLooks() noexcept;
+
 }  // namespace kpl

@@ -58,6 +58,13 @@ Program::~Program() {
   if (process_) TerminateProcess(process_.get(), 0);
 }
 
+DWORD Program::WaitForExit(DWORD timeoutMs) {
+  DWORD exitCode = STILL_ACTIVE;
+  if (process_ && WaitForSingleObject(process_.get(), timeoutMs) == WAIT_OBJECT_0)
+    GetExitCodeProcess(process_.get(), &exitCode);
+  return exitCode;
+}
+
 void TaskbarProcess::Start(const std::wstring& logPath) {
   Stop();
   std::wstring commandLine = L"\"" + EmulatorFile(L"kpltaskbar.exe") + L"\" \"" + logPath + L"\"";

@@ -33,6 +33,9 @@ public:
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
   bool Started() const { return process_ != nullptr; }
+  DWORD Id() const { return process_ ? GetProcessId(process_.get()) : 0; }
+  // Its exit code once it has ended, within the time; STILL_ACTIVE while it runs.
+  DWORD WaitForExit(DWORD timeoutMs);
 
 private:
   emu::TKernelHandle process_;

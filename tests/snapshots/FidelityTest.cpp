@@ -15,9 +15,8 @@ namespace {
 constexpr double kMostDiffering = 0.01;
 
 // Still off by more, under Wine: the sunken static text, the list and tree views' themed border,
-// the date picker's themed frame, the memo's horizontal arrow glyphs.
-const std::set<std::string> kNotYetFaithful = {"static text", "list view", "tree view", "date picker",
-                                               "memo with scroll bars"};
+// the date picker's themed frame.
+const std::set<std::string> kNotYetFaithful = {"static text", "list view", "tree view", "date picker"};
 
 TEST_F(PaintTest, EveryStandardControlsSnapshotLooksAsOnTheScreen) {
   vcl::TWinControl* stage = bench::ShowFidelityStage(form);

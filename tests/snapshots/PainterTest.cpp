@@ -4,6 +4,9 @@
 
 #include "graphics/GdiHandles.h"
 
+#include <uxtheme.h>
+#include <vssym32.h>
+
 #include <functional>
 #include <string>
 #include <utility>
@@ -186,6 +189,61 @@ void RouteThroughScratch() {
 }
 
 const char* RouteName(bool throughScratch) { return throughScratch ? "through a scratch surface" : "in place"; }
+
+// A themed arrow button is drawn once and copied from then on: at every paint the copy is the
+// theme's own drawing of that arrow, pixel for pixel, in the arrow's place. (One bar a control:
+// where two meet, this platform's bar rectangles overlap by a pixel.)
+TEST_F(PaintTest, ThemedScrollBarArrowsAreTheThemesOwnDrawingAtEveryPaint) {
+  struct Arrow {
+    bool forward;
+    int normalState;
+  };
+  for (const LONG bar : {OBJID_VSCROLL, OBJID_HSCROLL}) {
+    const bool vertical = bar == OBJID_VSCROLL;
+    SCOPED_TRACE(vertical ? "vertical" : "horizontal");
+    auto* control = Place<TPlainControl>(form, 0, 0, 120, 80, clLime, vertical ? WS_VSCROLL : WS_HSCROLL);
+    control->HandleNeeded();
+    const HTHEME theme = OpenThemeData(control->Handle(), L"Scrollbar");
+    if (!theme) GTEST_SKIP() << "no theme is active";
+    RECT window{};
+    GetWindowRect(control->Handle(), &window);
+    SCROLLBARINFO info{};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(GetScrollBarInfo(control->Handle(), bar, &info));
+    // Disabled arrows sit four states further on.
+    const int disabled = info.rgstate[0] & STATE_SYSTEM_UNAVAILABLE ? ABS_UPDISABLED - ABS_UPNORMAL : 0;
+    for (int paint = 0; paint < 2; ++paint) {
+      SCOPED_TRACE(paint == 0 ? "first paint" : "second paint");
+      TTestSurface painted(120, 80, 0);
+      kpl::PaintControlTree(control, painted.Dc(), 0, 0);
+      for (const Arrow& arrow : {Arrow{false, vertical ? ABS_UPNORMAL : ABS_LEFTNORMAL},
+                                 Arrow{true, vertical ? ABS_DOWNNORMAL : ABS_RIGHTNORMAL}}) {
+        RECT place = info.rcScrollBar;
+        OffsetRect(&place, -window.left, -window.top);
+        LONG& start = vertical ? place.top : place.left;
+        LONG& end = vertical ? place.bottom : place.right;
+        // The system's arrow size (SCROLLBARINFO's dxyLineButton holds the thumb's length here).
+        const int length = GetSystemMetrics(vertical ? SM_CYVSCROLL : SM_CXHSCROLL);
+        if (arrow.forward)
+          start = end - length;
+        else
+          end = start + length;
+        const int state = arrow.normalState + disabled;
+        const int width = place.right - place.left;
+        const int height = place.bottom - place.top;
+        TTestSurface expected(width, height, 0);
+        const RECT whole{0, 0, width, height};
+        DrawThemeBackground(theme, expected.Dc(), SBP_ARROWBTN, state, &whole, nullptr);
+        int differing = 0;
+        for (int y = 0; y < height; ++y)
+          for (int x = 0; x < width; ++x) differing += painted.Rgb(place.left + x, place.top + y) != expected.Rgb(x, y);
+        EXPECT_EQ(differing, 0) << "arrow state " << state << " at " << place.left << ", " << place.top;
+      }
+    }
+    CloseThemeData(theme);
+    Free(control);
+  }
+}
 
 TEST_F(PaintTest, ChildrenSitInsideTheFrameAndTheClientOffset) {
   struct Case {
