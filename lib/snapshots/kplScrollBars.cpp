@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kpl {
 
@@ -31,19 +32,21 @@ private:
 };
 
 // Under this platform a themed arrow button takes milliseconds to draw, the rest of a bar a
-// fraction of that (bench/snapshots: "painting it alone"). Each arrow look (state and size) is
-// drawn once into a kept bitmap and copied from there while the theme stays the same. Only an
-// opaque look is kept; one that lets the background through is drawn in place every time.
+// fraction of that (bench/snapshots: "painting it alone"). Each arrow look (theme class, state
+// and size) is drawn once into a kept bitmap and copied from there while the theme stays the
+// same. A window may have a theme class of its own (SetWindowTheme): looks are kept per class
+// handle, and the handle is held open meanwhile so that it cannot come back for another class.
+// Only an opaque look is kept; one that lets the background through is drawn in place.
 class TArrowLooks {
 public:
-  void Draw(HTHEME theme, HDC dc, int state, const RECT& rect) {
-    const TKey key{state, rect.right - rect.left, rect.bottom - rect.top};
+  void Draw(HWND window, HTHEME theme, HDC dc, int state, const RECT& rect) {
+    const TKey key{theme, state, rect.right - rect.left, rect.bottom - rect.top};
     auto found = looks_.find(key);
-    if (found == looks_.end()) {
+    if (found == looks_.end() && Hold(window, theme)) {
       if (looks_.size() >= kMaxLooks) looks_.clear();
-      found = looks_.emplace(key, OpaqueLook(theme, key)).first;
+      found = looks_.emplace(key, OpaqueLook(key)).first;
     }
-    if (!found->second) {
+    if (found == looks_.end() || !found->second) {
       DrawThemeBackground(theme, dc, SBP_ARROWBTN, state, &rect, nullptr);
       return;
     }
@@ -56,17 +59,20 @@ public:
     GetCurrentThemeName(file, MAX_PATH, colour, MAX_PATH, size, MAX_PATH);
     std::wstring name = std::wstring(file) + L"|" + colour + L"|" + size;
     if (name == themeName_) return;
-    looks_.clear();
+    Clear();
     themeName_ = std::move(name);
   }
 
   void Clear() noexcept {
     looks_.clear();
+    for (HTHEME theme : held_) CloseThemeData(theme);
+    held_.clear();
     themeName_.clear();
   }
 
 private:
   struct TKey {
+    HTHEME theme;
     int state;
     int width;
     int height;
@@ -75,15 +81,28 @@ private:
   // The looks of two bars of each orientation, state and size in use: a few at a time.
   static constexpr std::size_t kMaxLooks = 32;
 
+  // Holds the class handle open while looks are kept for it; false when opening the window's
+  // class again gives another handle, so no look can be kept under this one.
+  bool Hold(HWND window, HTHEME theme) {
+    if (std::find(held_.begin(), held_.end(), theme) != held_.end()) return true;
+    const HTHEME again = OpenThemeData(window, L"Scrollbar");
+    if (again != theme) {
+      if (again) CloseThemeData(again);
+      return false;
+    }
+    held_.push_back(again);
+    return true;
+  }
+
   // The look drawn over black and over white: the same pixels both times, or null.
-  static std::unique_ptr<vcl::TDibSurface> OpaqueLook(HTHEME theme, const TKey& key) {
+  static std::unique_ptr<vcl::TDibSurface> OpaqueLook(const TKey& key) {
     auto look = std::make_unique<vcl::TDibSurface>(key.width, key.height);
     vcl::TDibSurface overWhite(key.width, key.height);
     if (!*look || !overWhite) return nullptr;
     overWhite.Fill(0x00FFFFFFu);
     const RECT rect{0, 0, key.width, key.height};
-    DrawThemeBackground(theme, look->Dc(), SBP_ARROWBTN, key.state, &rect, nullptr);
-    DrawThemeBackground(theme, overWhite.Dc(), SBP_ARROWBTN, key.state, &rect, nullptr);
+    DrawThemeBackground(key.theme, look->Dc(), SBP_ARROWBTN, key.state, &rect, nullptr);
+    DrawThemeBackground(key.theme, overWhite.Dc(), SBP_ARROWBTN, key.state, &rect, nullptr);
     const std::uint32_t* a = look->Pixels();
     const std::uint32_t* b = overWhite.Pixels();
     for (std::size_t i = 0; i < look->PixelCount(); ++i)
@@ -92,6 +111,7 @@ private:
   }
 
   std::map<TKey, std::unique_ptr<vcl::TDibSurface>> looks_;
+  std::vector<HTHEME> held_;
   std::wstring themeName_;
 };
 
@@ -125,15 +145,15 @@ int Length(const TBarParts& parts) {
   return parts.vertical ? parts.bar.bottom - parts.bar.top : parts.bar.right - parts.bar.left;
 }
 
-void DrawThemed(HTHEME theme, HDC dc, const TBarParts& parts) {
+void DrawThemed(HWND window, HTHEME theme, HDC dc, const TBarParts& parts) {
   const int length = Length(parts);
   const RECT back = Span(parts, 0, parts.buttonLength);
   const RECT forward = Span(parts, length - parts.buttonLength, length);
   const int stateOffset = parts.enabled ? ABS_UPNORMAL : ABS_UPDISABLED;
   const int backState = (parts.vertical ? ABS_UPNORMAL : ABS_LEFTNORMAL) - ABS_UPNORMAL + stateOffset;
   const int forwardState = (parts.vertical ? ABS_DOWNNORMAL : ABS_RIGHTNORMAL) - ABS_UPNORMAL + stateOffset;
-  ArrowLooks().Draw(theme, dc, backState, back);
-  ArrowLooks().Draw(theme, dc, forwardState, forward);
+  ArrowLooks().Draw(window, theme, dc, backState, back);
+  ArrowLooks().Draw(window, theme, dc, forwardState, forward);
   const int trackState = parts.enabled ? SCRBS_NORMAL : SCRBS_DISABLED;
   const bool hasThumb = parts.enabled && parts.thumbEnd > parts.thumbStart;
   const int thumbStart = hasThumb ? parts.thumbStart : parts.buttonLength;
@@ -178,9 +198,9 @@ std::optional<TBarParts> BarParts(HWND window, LONG object, const RECT& windowRe
   return parts;
 }
 
-void DrawBar(HDC dc, HTHEME theme, const TBarParts& parts) {
+void DrawBar(HWND window, HDC dc, HTHEME theme, const TBarParts& parts) {
   if (theme)
-    DrawThemed(theme, dc, parts);
+    DrawThemed(window, theme, dc, parts);
   else
     DrawClassic(dc, parts);
 }
@@ -200,8 +220,8 @@ void DrawWindowScrollBars(HWND window, HDC dc) {
   const std::optional<TBarParts> horizontal = (style & WS_HSCROLL) ? BarParts(window, OBJID_HSCROLL, windowRect) : std::nullopt;
   // This platform reports the two bars a pixel into each other and draws the vertical one
   // last; each reaches as far as it is reported, and the box where they meet is the rest.
-  if (horizontal) DrawBar(dc, theme.Get(), *horizontal);
-  if (vertical) DrawBar(dc, theme.Get(), *vertical);
+  if (horizontal) DrawBar(window, dc, theme.Get(), *horizontal);
+  if (vertical) DrawBar(window, dc, theme.Get(), *vertical);
   if (vertical && horizontal) {
     const RECT box{std::max(vertical->bar.left, horizontal->bar.right), std::max(horizontal->bar.top, vertical->bar.bottom),
                    vertical->bar.right, horizontal->bar.bottom};
