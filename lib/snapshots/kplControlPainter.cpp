@@ -15,6 +15,7 @@
 #include "core/DcGuards.h"
 
 #include <richedit.h>
+#include <uxtheme.h>
 
 namespace kpl {
 
@@ -34,6 +35,8 @@ struct TFrame {
 TFrame FrameFromStyles(LONG_PTR style, LONG_PTR exStyle) {
   if (exStyle & WS_EX_CLIENTEDGE) return {EDGE_SUNKEN, BF_ADJUST | BF_RECT};
   if (style & WS_BORDER) return {BDR_OUTER, BF_MONO | BF_ADJUST | BF_RECT};
+  // The one-pixel sunken border of a sunken static text (the system gives SS_SUNKEN this style).
+  if (exStyle & WS_EX_STATICEDGE) return {BDR_SUNKENOUTER, BF_ADJUST | BF_RECT};
   return {};
 }
 
@@ -102,6 +105,19 @@ void PaintNativeChildren(vcl::TWinControl* control, HDC dc, POINT offset) {
   }
 }
 
+// A themed control (one that opened a theme for its window: list views, tree views, date
+// pickers) draws its client edge as its theme's border, not as the classic sunken edge; the
+// frame asked for is that edge. False when the classic edge is to be drawn.
+bool DrawThemedClientEdge(HWND window, HDC dc, int edge, int edgeFlags, RECT& r) {
+  if (edge != EDGE_SUNKEN || !(edgeFlags & BF_ADJUST) || !(GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_CLIENTEDGE))
+    return false;
+  const HTHEME theme = GetWindowTheme(window);
+  if (!theme) return false;
+  DrawThemeBackground(theme, dc, 0, 0, &r, nullptr);
+  InflateRect(&r, -GetSystemMetrics(SM_CXEDGE), -GetSystemMetrics(SM_CYEDGE));
+  return true;
+}
+
 }  // namespace
 
 void DrawControlFrame(vcl::TWinControl* control, HDC dc, int edge, int edgeFlags) {
@@ -110,7 +126,8 @@ void DrawControlFrame(vcl::TWinControl* control, HDC dc, int edge, int edgeFlags
   if (edgeFlags <= 0 && !scrollBars) return;
   DrawWindowScrollBars(window, dc);
   RECT r{0, 0, control->Width(), control->Height()};
-  if (edgeFlags > 0) DrawEdge(dc, &r, static_cast<UINT>(edge), static_cast<UINT>(edgeFlags));
+  if (edgeFlags > 0 && !DrawThemedClientEdge(window, dc, edge, edgeFlags, r))
+    DrawEdge(dc, &r, static_cast<UINT>(edge), static_cast<UINT>(edgeFlags));
   vcl::MoveWindowOrg(dc, r.left, r.top);
   IntersectClipRect(dc, 0, 0, control->ClientWidth(), control->ClientHeight());
 }

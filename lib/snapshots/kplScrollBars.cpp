@@ -17,9 +17,12 @@ namespace kpl {
 
 namespace {
 
+// Opened for no window: a theme opened for a window becomes that window's theme (GetWindowTheme),
+// and stays so after it is closed; a themed control would then draw its own border with a class
+// not its own, or with a closed handle.
 class TTheme {
 public:
-  TTheme(HWND window, const wchar_t* classes) noexcept : theme_(OpenThemeData(window, classes)) {}
+  explicit TTheme(const wchar_t* classes) noexcept : theme_(OpenThemeData(nullptr, classes)) {}
   ~TTheme() {
     if (theme_) CloseThemeData(theme_);
   }
@@ -32,17 +35,16 @@ private:
 };
 
 // Under this platform a themed arrow button takes milliseconds to draw, the rest of a bar a
-// fraction of that (bench/snapshots: "painting it alone"). Each arrow look (theme class, state
+// fraction of that (bench/snapshots: "painting it alone"). Each arrow look (theme handle, state
 // and size) is drawn once into a kept bitmap and copied from there while the theme stays the
-// same. A window may have a theme class of its own (SetWindowTheme): looks are kept per class
-// handle, and the handle is held open meanwhile so that it cannot come back for another class.
-// Only an opaque look is kept; one that lets the background through is drawn in place.
+// same; the handle is held open meanwhile, so that it cannot come back for another theme. Only
+// an opaque look is kept; one that lets the background through is drawn in place.
 class TArrowLooks {
 public:
-  void Draw(HWND window, HTHEME theme, HDC dc, int state, const RECT& rect) {
+  void Draw(HTHEME theme, HDC dc, int state, const RECT& rect) {
     const TKey key{theme, state, rect.right - rect.left, rect.bottom - rect.top};
     auto found = looks_.find(key);
-    if (found == looks_.end() && Hold(window, theme)) {
+    if (found == looks_.end() && Hold(theme)) {
       if (looks_.size() >= kMaxLooks) looks_.clear();
       found = looks_.emplace(key, OpaqueLook(key)).first;
     }
@@ -81,11 +83,11 @@ private:
   // The looks of two bars of each orientation, state and size in use: a few at a time.
   static constexpr std::size_t kMaxLooks = 32;
 
-  // Holds the class handle open while looks are kept for it; false when opening the window's
-  // class again gives another handle, so no look can be kept under this one.
-  bool Hold(HWND window, HTHEME theme) {
+  // Holds the handle open while looks are kept for it; false when opening the class again gives
+  // another handle, so no look can be kept under this one.
+  bool Hold(HTHEME theme) {
     if (std::find(held_.begin(), held_.end(), theme) != held_.end()) return true;
-    const HTHEME again = OpenThemeData(window, L"Scrollbar");
+    const HTHEME again = OpenThemeData(nullptr, L"Scrollbar");
     if (again != theme) {
       if (again) CloseThemeData(again);
       return false;
@@ -145,15 +147,15 @@ int Length(const TBarParts& parts) {
   return parts.vertical ? parts.bar.bottom - parts.bar.top : parts.bar.right - parts.bar.left;
 }
 
-void DrawThemed(HWND window, HTHEME theme, HDC dc, const TBarParts& parts) {
+void DrawThemed(HTHEME theme, HDC dc, const TBarParts& parts) {
   const int length = Length(parts);
   const RECT back = Span(parts, 0, parts.buttonLength);
   const RECT forward = Span(parts, length - parts.buttonLength, length);
   const int stateOffset = parts.enabled ? ABS_UPNORMAL : ABS_UPDISABLED;
   const int backState = (parts.vertical ? ABS_UPNORMAL : ABS_LEFTNORMAL) - ABS_UPNORMAL + stateOffset;
   const int forwardState = (parts.vertical ? ABS_DOWNNORMAL : ABS_RIGHTNORMAL) - ABS_UPNORMAL + stateOffset;
-  ArrowLooks().Draw(window, theme, dc, backState, back);
-  ArrowLooks().Draw(window, theme, dc, forwardState, forward);
+  ArrowLooks().Draw(theme, dc, backState, back);
+  ArrowLooks().Draw(theme, dc, forwardState, forward);
   const int trackState = parts.enabled ? SCRBS_NORMAL : SCRBS_DISABLED;
   const bool hasThumb = parts.enabled && parts.thumbEnd > parts.thumbStart;
   const int thumbStart = hasThumb ? parts.thumbStart : parts.buttonLength;
@@ -198,9 +200,9 @@ std::optional<TBarParts> BarParts(HWND window, LONG object, const RECT& windowRe
   return parts;
 }
 
-void DrawBar(HWND window, HDC dc, HTHEME theme, const TBarParts& parts) {
+void DrawBar(HDC dc, HTHEME theme, const TBarParts& parts) {
   if (theme)
-    DrawThemed(window, theme, dc, parts);
+    DrawThemed(theme, dc, parts);
   else
     DrawClassic(dc, parts);
 }
@@ -214,14 +216,14 @@ void DrawWindowScrollBars(HWND window, HDC dc) {
   if (!(style & (WS_VSCROLL | WS_HSCROLL))) return;
   RECT windowRect{};
   GetWindowRect(window, &windowRect);
-  const TTheme theme(window, L"Scrollbar");
+  const TTheme theme(L"Scrollbar");
   if (theme.Get()) ArrowLooks().FollowTheme();
   const std::optional<TBarParts> vertical = (style & WS_VSCROLL) ? BarParts(window, OBJID_VSCROLL, windowRect) : std::nullopt;
   const std::optional<TBarParts> horizontal = (style & WS_HSCROLL) ? BarParts(window, OBJID_HSCROLL, windowRect) : std::nullopt;
   // This platform reports the two bars a pixel into each other and draws the vertical one
   // last; each reaches as far as it is reported, and the box where they meet is the rest.
-  if (horizontal) DrawBar(window, dc, theme.Get(), *horizontal);
-  if (vertical) DrawBar(window, dc, theme.Get(), *vertical);
+  if (horizontal) DrawBar(dc, theme.Get(), *horizontal);
+  if (vertical) DrawBar(dc, theme.Get(), *vertical);
   if (vertical && horizontal) {
     const RECT box{std::max(vertical->bar.left, horizontal->bar.right), std::max(horizontal->bar.top, vertical->bar.bottom),
                    vertical->bar.right, horizontal->bar.bottom};

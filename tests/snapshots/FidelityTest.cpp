@@ -14,9 +14,8 @@ namespace {
 // bench::kChannelTolerance): glyph edges that the screen and a memory bitmap smooth differently.
 constexpr double kMostDiffering = 0.01;
 
-// Still off by more, under Wine: the sunken static text, the list and tree views' themed border,
-// the date picker's themed frame.
-const std::set<std::string> kNotYetFaithful = {"static text", "list view", "tree view", "date picker"};
+// Still off by more, under Wine: the date picker's themed frame.
+const std::set<std::string> kNotYetFaithful = {"date picker"};
 
 TEST_F(PaintTest, EveryStandardControlsSnapshotLooksAsOnTheScreen) {
   vcl::TWinControl* stage = bench::ShowFidelityStage(form);

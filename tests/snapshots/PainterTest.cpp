@@ -203,7 +203,7 @@ TEST_F(PaintTest, ThemedScrollBarArrowsAreTheThemesOwnDrawingAtEveryPaint) {
     SCOPED_TRACE(vertical ? "vertical" : "horizontal");
     auto* control = Place<TPlainControl>(form, 0, 0, 120, 80, clLime, vertical ? WS_VSCROLL : WS_HSCROLL);
     control->HandleNeeded();
-    const HTHEME theme = OpenThemeData(control->Handle(), L"Scrollbar");
+    const HTHEME theme = OpenThemeData(nullptr, L"Scrollbar");
     if (!theme) GTEST_SKIP() << "no theme is active";
     RECT window{};
     GetWindowRect(control->Handle(), &window);
@@ -243,6 +243,18 @@ TEST_F(PaintTest, ThemedScrollBarArrowsAreTheThemesOwnDrawingAtEveryPaint) {
     CloseThemeData(theme);
     Free(control);
   }
+}
+
+// A theme opened for a window becomes the window's own (GetWindowTheme), and a themed control
+// draws its border with it: drawing scroll bars by hand must leave the window's theme alone.
+TEST_F(PaintTest, APaintLeavesTheWindowsThemeAsItWas) {
+  if (!IsThemeActive()) GTEST_SKIP() << "no theme is active";
+  auto* control = Place<TPlainControl>(form, 0, 0, 120, 80, clLime, WS_VSCROLL | WS_HSCROLL, WS_EX_CLIENTEDGE);
+  control->HandleNeeded();
+  const HTHEME before = GetWindowTheme(control->Handle());
+  TTestSurface painted(120, 80);
+  kpl::PaintControlTree(control, painted.Dc(), 0, 0);
+  EXPECT_EQ(GetWindowTheme(control->Handle()), before);
 }
 
 TEST_F(PaintTest, ChildrenSitInsideTheFrameAndTheClientOffset) {
