@@ -17,9 +17,11 @@
 namespace emutest {
 namespace {
 
-// The requests of one batch, each batch well inside the control command's time limit.
-constexpr long long kThumbnailBatch = 25;
-constexpr long long kLiveBatch = 5;
+// The requests of one control command, well inside its time limit even on a loaded machine
+// (a live preview of a large form crosses in several pieces).
+constexpr long long kThumbnailBatch = 10;
+constexpr long long kLiveBatch = 1;
+constexpr int kLiveBatchesPerRound = 2;
 constexpr long long kShortRun = 600;
 constexpr long long kWarmUpRequests = 300;
 // What "flat" allows once warm: GDI objects exactly as many, give or take a cached one or two;
@@ -99,9 +101,11 @@ protected:
       const JsonValue answer = Request(target, L"thumbnail 200 120 " + std::to_wstring(kThumbnailBatch));
       EXPECT_EQ(answer["thumbnails"].number, kThumbnailBatch) << "unanswered: " << answer["unanswered"].number;
     }
-    const JsonValue live = Request(targets[roundIndex % targets.size()], L"live " + std::to_wstring(kLiveBatch));
-    EXPECT_EQ(live["unanswered"].number, 0);
-    EXPECT_EQ(live["livePreviews"].number, GetParam().answersLive ? kLiveBatch : 0);
+    for (int batch = 0; batch < kLiveBatchesPerRound; ++batch) {
+      const JsonValue live = Request(targets[roundIndex % targets.size()], L"live " + std::to_wstring(kLiveBatch));
+      EXPECT_EQ(live["unanswered"].number, 0);
+      EXPECT_EQ(live["livePreviews"].number, GetParam().answersLive ? kLiveBatch : 0);
+    }
 
     // Bad sizes: the program answers each (with a bitmap that fits, or none where none can) and
     // never sends one the shell refuses.
