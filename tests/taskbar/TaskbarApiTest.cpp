@@ -25,6 +25,8 @@ std::vector<std::pair<std::string, bool>> LoadedEntryPoints() {
       {"DwmInvalidateIconicBitmaps", api.DwmInvalidateIconicBitmaps != nullptr},
       {"SetCurrentProcessExplicitAppUserModelID", api.SetCurrentProcessExplicitAppUserModelID != nullptr},
       {"GetCurrentProcessExplicitAppUserModelID", api.GetCurrentProcessExplicitAppUserModelID != nullptr},
+      {"SHAddToRecentDocs", api.SHAddToRecentDocs != nullptr},
+      {"SHCreateItemFromParsingName", api.SHCreateItemFromParsingName != nullptr},
       {"ChangeWindowMessageFilterEx", api.ChangeWindowMessageFilterEx != nullptr},
       {"PrintWindow", api.PrintWindow != nullptr},
       {"FlashWindowEx", api.FlashWindowEx != nullptr},
@@ -45,6 +47,8 @@ const std::vector<std::string> kAllEntryPoints = {
     "DwmInvalidateIconicBitmaps",
     "SetCurrentProcessExplicitAppUserModelID",
     "GetCurrentProcessExplicitAppUserModelID",
+    "SHAddToRecentDocs",
+    "SHCreateItemFromParsingName",
     "ChangeWindowMessageFilterEx",
     "PrintWindow",
     "FlashWindowEx",
@@ -74,6 +78,11 @@ TEST(TaskbarApiStartup, VersionGateOpensFromWindows7On) {
       EXPECT_TRUE(shell.creations.empty());
       EXPECT_TRUE(shell.loadedPaths.empty());
       EXPECT_EQ(NamesWhere(false), kAllEntryPoints);
+      // Nor does it make shell objects for the components.
+      void* object = nullptr;
+      EXPECT_EQ(kpl::CreateShellObject(CLSID_DestinationList, IID_ICustomDestinationList, &object),
+                REGDB_E_CLASSNOTREG);
+      EXPECT_TRUE(shell.creations.empty());
     }
   }
 }
@@ -145,7 +154,9 @@ TEST(TaskbarApiStartup, AMissingModuleNullsOnlyItsOwnEntryPoints) {
       {L"dwmapi.dll",
        {"DwmSetWindowAttribute", "DwmSetIconicThumbnail", "DwmSetIconicLivePreviewBitmap",
         "DwmInvalidateIconicBitmaps"}},
-      {L"shell32.dll", {"SetCurrentProcessExplicitAppUserModelID", "GetCurrentProcessExplicitAppUserModelID"}},
+      {L"shell32.dll",
+       {"SetCurrentProcessExplicitAppUserModelID", "GetCurrentProcessExplicitAppUserModelID", "SHAddToRecentDocs",
+        "SHCreateItemFromParsingName"}},
       {L"user32.dll", {"ChangeWindowMessageFilterEx", "PrintWindow", "FlashWindowEx"}},
   };
   for (const Case& c : cases) {
