@@ -1,5 +1,7 @@
-// The module's COM entry points: one class, CLSID_TaskbarList, made through a class factory.
+// The module's COM entry points: CLSID_TaskbarList, and the jump list's CLSID_DestinationList and
+// CLSID_EnumerableObjectCollection, each made through a class factory.
 
+#include "DestinationList.h"
 #include "Handles.h"
 #include "TaskbarList.h"
 
@@ -10,6 +12,8 @@ namespace {
 
 class TClassFactory final : public IClassFactory {
 public:
+  explicit TClassFactory(IUnknown* (*create)() noexcept) noexcept : create_(create) {}
+
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
     if (!object) return E_POINTER;
     if (id == IID_IUnknown || id == IID_IClassFactory) {
@@ -27,7 +31,7 @@ public:
     if (!object) return E_POINTER;
     *object = nullptr;
     if (outer) return CLASS_E_NOAGGREGATION;
-    std::unique_ptr<IUnknown, TComRelease> made(CreateTaskbarList());
+    std::unique_ptr<IUnknown, TComRelease> made(create_());
     if (!made) return E_OUTOFMEMORY;
     return made->QueryInterface(id, object);
   }
@@ -38,9 +42,14 @@ public:
       InterlockedDecrement(&ModuleReferences());
     return S_OK;
   }
+
+private:
+  IUnknown* (*create_)() noexcept;
 };
 
-TClassFactory factory;
+TClassFactory taskbarListFactory(&CreateTaskbarList);
+TClassFactory destinationListFactory(&CreateDestinationList);
+TClassFactory collectionFactory(&CreateObjectCollection);
 
 }  // namespace
 }  // namespace emu
@@ -48,8 +57,10 @@ TClassFactory factory;
 extern "C" HRESULT STDAPICALLTYPE DllGetClassObject(REFCLSID classId, REFIID id, void** object) {
   if (!object) return E_POINTER;
   *object = nullptr;
-  if (classId != CLSID_TaskbarList) return CLASS_E_CLASSNOTAVAILABLE;
-  return emu::factory.QueryInterface(id, object);
+  if (classId == CLSID_TaskbarList) return emu::taskbarListFactory.QueryInterface(id, object);
+  if (classId == CLSID_DestinationList) return emu::destinationListFactory.QueryInterface(id, object);
+  if (classId == CLSID_EnumerableObjectCollection) return emu::collectionFactory.QueryInterface(id, object);
+  return CLASS_E_CLASSNOTAVAILABLE;
 }
 
 extern "C" HRESULT STDAPICALLTYPE DllCanUnloadNow() {
