@@ -18,20 +18,20 @@ enum class TJumpCategoryKind : std::uint8_t { Custom, Known, Tasks };
 
 struct TJumpItem {
   TJumpItemKind kind = TJumpItemKind::Link;
-  std::wstring title;
-  std::wstring path;  // the link's program, or the file
-  std::wstring arguments;
-  std::wstring description;
-  std::wstring iconPath;
+  std::wstring title{};
+  std::wstring path{};  // the link's program, or the file
+  std::wstring arguments{};
+  std::wstring description{};
+  std::wstring iconPath{};
   std::int32_t iconIndex = 0;
-  std::wstring workingDirectory;
+  std::wstring workingDirectory{};
 };
 
 struct TJumpCategory {
   TJumpCategoryKind kind = TJumpCategoryKind::Custom;
-  std::wstring title;         // custom categories
-  std::uint32_t known = 0;    // KDC_FREQUENT or KDC_RECENT
-  std::vector<TJumpItem> items;
+  std::wstring title{};        // custom categories
+  std::uint32_t known = 0;     // KDC_FREQUENT or KDC_RECENT
+  std::vector<TJumpItem> items{};
 };
 
 void PutJumpList(TPacketWriter& packet, const std::vector<TJumpCategory>& categories);

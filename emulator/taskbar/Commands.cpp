@@ -1,7 +1,7 @@
 // The control interface: commands as text, answers as JSON.
 //   state | scan | open [W] | press [W] | dismiss | hover I | activate I | close I | click ID | tooltip ID
 //   syscommand W restore|minimize|close | pixels strip|popup|peek X Y WIDTH HEIGHT
-//   bitmap W thumbnail|live|overlay | quit
+//   bitmap W thumbnail|live|overlay | jumplist [W] | jumpclick I | jumpremove I | quit
 // W is a window handle (decimal or 0x hex) or the beginning of a button's title; I is the
 // index of a thumbnail of the open popup. Without W, open and press take the newest button.
 
@@ -60,6 +60,22 @@ std::string TTaskbar::Command(const std::wstring& line) {
     Scan();
     return StateJson();
   }
+  if (verb == L"jumplist") {
+    Scan();
+    words >> std::ws;
+    const HWND button = !words.eof() ? window() : buttons_.empty() ? nullptr : buttons_.back().window;
+    if (!FindButton(button)) return Error("no such button");
+    ClosePopup();
+    OpenJumpMenu(button);
+    return StateJson();
+  }
+  if (verb == L"jumpclick" || verb == L"jumpremove") {
+    const long long index = number(-1);
+    if (!jumpMenu_.button) return Error("the jump list is not open");
+    const std::string error =
+        verb == L"jumpclick" ? ClickJumpItem(static_cast<int>(index)) : RemoveJumpItem(static_cast<int>(index));
+    return error.empty() ? StateJson() : Error(error);
+  }
   if (verb == L"open" || verb == L"press") {
     // A window shown since the last scan has its button at once.
     Scan();
@@ -67,6 +83,7 @@ std::string TTaskbar::Command(const std::wstring& line) {
     // No window named: the newest button, the program just started.
     const HWND button = !words.eof() ? window() : buttons_.empty() ? nullptr : buttons_.back().window;
     if (!FindButton(button)) return Error("no such button");
+    CloseJumpMenu();
     if (verb == L"open")
       OpenPopup(button);
     else
@@ -75,6 +92,7 @@ std::string TTaskbar::Command(const std::wstring& line) {
   }
   if (verb == L"dismiss") {
     ClosePopup();
+    CloseJumpMenu();
     Repaint();
     return Ok();
   }
