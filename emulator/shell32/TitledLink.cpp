@@ -5,6 +5,7 @@
 // and every other interface (IPersistFile, IShellLinkA...) is Wine's object's own.
 // DllGetClassObject makes it for CLSID_ShellLink and leaves every other class to Wine's shell32.
 
+#include "ClassFactory.h"
 #include "Handles.h"
 #include "WineShell32.h"
 
@@ -133,52 +134,34 @@ private:
 
 using TGetClassObject = HRESULT(STDAPICALLTYPE*)(REFCLSID, REFIID, void**);
 
-class TLinkFactory final : public IClassFactory {
-public:
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
-    if (!object) return E_POINTER;
-    if (id == IID_IUnknown || id == IID_IClassFactory) {
-      *object = static_cast<IClassFactory*>(this);
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
+// Wine's link, wrapped.
+HRESULT CreateTitledLink(IUnknown** made) noexcept {
+  const auto wine = WineShell32Export<TGetClassObject>("DllGetClassObject");
+  if (!wine) return CLASS_E_CLASSNOTAVAILABLE;
+  IClassFactory* factory = nullptr;
+  HRESULT result = wine(CLSID_ShellLink, IID_IClassFactory, reinterpret_cast<void**>(&factory));
+  if (FAILED(result)) return result;
+  const std::unique_ptr<IClassFactory, emu::TComRelease> wineFactory(factory);
+  IUnknown* created = nullptr;
+  result = wineFactory->CreateInstance(nullptr, IID_IUnknown, reinterpret_cast<void**>(&created));
+  if (FAILED(result)) return result;
+  std::unique_ptr<IUnknown, emu::TComRelease> inner(created);
+  IShellLinkW* link = nullptr;
+  result = inner->QueryInterface(IID_IShellLinkW, reinterpret_cast<void**>(&link));
+  if (FAILED(result)) return result;
+  // The wrapper keeps the inner object, which keeps its own interface alive.
+  link->Release();
+  try {
+    *made = static_cast<IShellLinkW*>(std::make_unique<TTitledLink>(std::move(inner), link).release());
+    return S_OK;
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
   }
-  // A static object: references do not own it.
-  ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-  ULONG STDMETHODCALLTYPE Release() override { return 1; }
+}
 
-  HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID id, void** object) override {
-    if (!object) return E_POINTER;
-    *object = nullptr;
-    if (outer) return CLASS_E_NOAGGREGATION;
-    const auto wine = WineShell32Export<TGetClassObject>("DllGetClassObject");
-    if (!wine) return CLASS_E_CLASSNOTAVAILABLE;
-    IClassFactory* factory = nullptr;
-    HRESULT result = wine(CLSID_ShellLink, IID_IClassFactory, reinterpret_cast<void**>(&factory));
-    if (FAILED(result)) return result;
-    const std::unique_ptr<IClassFactory, emu::TComRelease> wineFactory(factory);
-    IUnknown* made = nullptr;
-    result = wineFactory->CreateInstance(nullptr, IID_IUnknown, reinterpret_cast<void**>(&made));
-    if (FAILED(result)) return result;
-    std::unique_ptr<IUnknown, emu::TComRelease> inner(made);
-    IShellLinkW* link = nullptr;
-    result = inner->QueryInterface(IID_IShellLinkW, reinterpret_cast<void**>(&link));
-    if (FAILED(result)) return result;
-    // The wrapper keeps the inner object, which keeps its own interface alive.
-    link->Release();
-    try {
-      const std::unique_ptr<IShellLinkW, emu::TComRelease> wrapped(
-          std::make_unique<TTitledLink>(std::move(inner), link).release());
-      return wrapped->QueryInterface(id, object);
-    } catch (const std::bad_alloc&) {
-      return E_OUTOFMEMORY;
-    }
-  }
-  HRESULT STDMETHODCALLTYPE LockServer(BOOL) override { return S_OK; }
-};
-
-TLinkFactory linkFactory;
+// Wine's shell32 answers whether the module may be unloaded; the locks are only counted.
+LONG locks = 0;
+emu::TClassFactory linkFactory(&CreateTitledLink, locks);
 
 }  // namespace
 

@@ -1,8 +1,8 @@
 // The module's COM entry points: CLSID_TaskbarList, and the jump list's CLSID_DestinationList and
 // CLSID_EnumerableObjectCollection, each made through a class factory.
 
+#include "ClassFactory.h"
 #include "DestinationList.h"
-#include "Handles.h"
 #include "TaskbarList.h"
 
 #include <shobjidl.h>
@@ -10,46 +10,16 @@
 namespace emu {
 namespace {
 
-class TClassFactory final : public IClassFactory {
-public:
-  explicit TClassFactory(IUnknown* (*create)() noexcept) noexcept : create_(create) {}
+// Each class's function, as the factory takes it.
+template <IUnknown* (*Create)() noexcept>
+HRESULT Made(IUnknown** made) noexcept {
+  *made = Create();
+  return *made ? S_OK : E_OUTOFMEMORY;
+}
 
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
-    if (!object) return E_POINTER;
-    if (id == IID_IUnknown || id == IID_IClassFactory) {
-      *object = static_cast<IClassFactory*>(this);
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  // The factory is a static object: references do not own it.
-  ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-  ULONG STDMETHODCALLTYPE Release() override { return 1; }
-
-  HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID id, void** object) override {
-    if (!object) return E_POINTER;
-    *object = nullptr;
-    if (outer) return CLASS_E_NOAGGREGATION;
-    std::unique_ptr<IUnknown, TComRelease> made(create_());
-    if (!made) return E_OUTOFMEMORY;
-    return made->QueryInterface(id, object);
-  }
-  HRESULT STDMETHODCALLTYPE LockServer(BOOL lock) override {
-    if (lock)
-      InterlockedIncrement(&ModuleReferences());
-    else
-      InterlockedDecrement(&ModuleReferences());
-    return S_OK;
-  }
-
-private:
-  IUnknown* (*create_)() noexcept;
-};
-
-TClassFactory taskbarListFactory(&CreateTaskbarList);
-TClassFactory destinationListFactory(&CreateDestinationList);
-TClassFactory collectionFactory(&CreateObjectCollection);
+TClassFactory taskbarListFactory(&Made<&CreateTaskbarList>, ModuleReferences());
+TClassFactory destinationListFactory(&Made<&CreateDestinationList>, ModuleReferences());
+TClassFactory collectionFactory(&Made<&CreateObjectCollection>, ModuleReferences());
 
 }  // namespace
 }  // namespace emu
