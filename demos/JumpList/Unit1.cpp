@@ -42,6 +42,7 @@ void TForm1::DeclarePublished(TPublishedTable& table) {
   table.Method(L"btnGreetClick", &TForm1::btnGreetClick);
   table.Method(L"btnCountClick", &TForm1::btnCountClick);
   table.Method(L"btnOpenDocumentClick", &TForm1::btnOpenDocumentClick);
+  table.Method(L"chkKeepRecentClick", &TForm1::chkKeepRecentClick);
   table.Method(L"kplJumpList1ItemsRemoved", &TForm1::kplJumpList1ItemsRemoved);
 }
 
@@ -52,6 +53,7 @@ void TForm1::Loaded() {
   PageControl1 = StoredComponent<TPageControl>(*this, L"PageControl1");
   tabNotes = StoredComponent<TTabSheet>(*this, L"tabNotes");
   tabSettings = StoredComponent<TTabSheet>(*this, L"tabSettings");
+  chkKeepRecent = StoredComponent<TCheckBox>(*this, L"chkKeepRecent");
   kplJumpList1 = StoredComponent<TkplJumpList>(*this, L"kplJumpList1");
 }
 
@@ -74,6 +76,7 @@ void TForm1::DoAction(const std::wstring& name) {
     lblAction->SetCaption(L"Hello from the jump list demo");
   }
   SetCaption(L"Jump list demo - " + name);
+  if (!chkKeepRecent->Checked()) return;
 
   TkplJumpListItems* recent = kplJumpList1->Categories()->Items(0)->Items();
   const std::wstring arguments = L"/action " + name;
@@ -87,6 +90,11 @@ void TForm1::DoAction(const std::wstring& name) {
   item->SetDescription(L"Starts the demo and does " + name + L" again");
   while (recent->Count() > kRecentActions) recent->Delete(recent->Count() - 1);
   kplJumpList1->EndUpdate();
+}
+
+// Not kept: the category empties, and an empty category leaves the jump list.
+void TForm1::chkKeepRecentClick(TObject*) {
+  if (!chkKeepRecent->Checked()) kplJumpList1->Categories()->Items(0)->Items()->Clear();
 }
 
 void TForm1::btnGreetClick(TObject*) { DoAction(L"Greet"); }

@@ -50,7 +50,7 @@ object Form1: TForm1
       Width = 292
       Height = 162
       Caption = 'Settings'
-      object CheckBox1: TCheckBox
+      object chkKeepRecent: TCheckBox
         Left = 8
         Top = 8
         Width = 260
@@ -58,6 +58,7 @@ object Form1: TForm1
         TabOrder = 0
         Caption = '&Keep the recent actions'
         Checked = True
+        OnClick = chkKeepRecentClick
       end
     end
   end

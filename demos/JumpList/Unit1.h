@@ -27,11 +27,13 @@ public:
   void btnGreetClick(vcl::TObject* Sender);
   void btnCountClick(vcl::TObject* Sender);
   void btnOpenDocumentClick(vcl::TObject* Sender);
+  void chkKeepRecentClick(vcl::TObject* Sender);
   void kplJumpList1ItemsRemoved(vcl::TObject* Sender, const std::vector<kpl::TkplRemovedJumpItem>& Items);
 
   // Does what the arguments ask: "/page notes|settings", "/action NAME".
   void Obey(const std::vector<std::wstring>& arguments);
-  // Does an action and puts it first in the jump list's "Recent actions".
+  // Does an action and, while the recent actions are kept, puts it first in the jump list's
+  // "Recent actions".
   void DoAction(const std::wstring& name);
 
 protected:
@@ -43,6 +45,7 @@ private:
   vcl::TPageControl* PageControl1 = nullptr;
   vcl::TTabSheet* tabNotes = nullptr;
   vcl::TTabSheet* tabSettings = nullptr;
+  vcl::TCheckBox* chkKeepRecent = nullptr;
   kpl::TkplJumpList* kplJumpList1 = nullptr;
   int count_ = 0;
 };
