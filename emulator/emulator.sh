@@ -22,6 +22,9 @@ wineserver=${KPL_WINESERVER:-/usr/lib/wine/wineserver}
 wine_dlls=${KPL_WINE_DLLS:-/usr/lib/x86_64-linux-gnu/wine/x86_64-windows}
 system32=$WINEPREFIX/drive_c/windows/system32
 clsid='{56FDF344-FD6D-11D0-958A-006097C9A090}'
+# CLSID_DestinationList and CLSID_EnumerableObjectCollection: the jump list's, ours too.
+destination_list='{77F10CF0-3DB5-4966-B520-B7C54FD35ED6}'
+object_collection='{2D3468C1-36A7-43B6-AC24-D3F02FD9607A}'
 
 place() {
   cmp -s "$1" "$2" || { cp "$1" "$2.new" && mv -f "$2.new" "$2"; }
@@ -44,9 +47,9 @@ make_prefix() {
     place "$bin/kplTaskbarList.dll" "$system32/kplTaskbarList.dll"
     place "$wine_dlls/dwmapi.dll" "$system32/dwmapi_wine.dll"
     place "$wine_dlls/shell32.dll" "$system32/shell32_wine.dll"
-    if [ ! -f "$WINEPREFIX/.kpl-emulator-3" ]; then
+    if [ ! -f "$WINEPREFIX/.kpl-emulator-4" ]; then
       # The project's prefix settings (no window manager, no crash dialog, no debugger); the
-      # taskbar list class is ours.
+      # taskbar list and jump list classes are ours.
       settings=$root/cmake/wine-prefix.reg
       "$wine" regedit /S "Z:${settings//\//\\}" >/dev/null 2>&1
       cat > "$WINEPREFIX/kpl-emulator.reg" <<REG
@@ -59,10 +62,18 @@ REGEDIT4
 [HKEY_CLASSES_ROOT\\CLSID\\$clsid\\InprocServer32]
 @="C:\\\\windows\\\\system32\\\\kplTaskbarList.dll"
 "ThreadingModel"="Apartment"
+
+[HKEY_CLASSES_ROOT\\CLSID\\$destination_list\\InprocServer32]
+@="C:\\\\windows\\\\system32\\\\kplTaskbarList.dll"
+"ThreadingModel"="Apartment"
+
+[HKEY_CLASSES_ROOT\\CLSID\\$object_collection\\InprocServer32]
+@="C:\\\\windows\\\\system32\\\\kplTaskbarList.dll"
+"ThreadingModel"="Apartment"
 REG
       "$wine" regedit /S "$WINEPREFIX/kpl-emulator.reg" >/dev/null 2>&1
       "$wineserver" -w || true
-      touch "$WINEPREFIX/.kpl-emulator-3"
+      touch "$WINEPREFIX/.kpl-emulator-4"
     fi
   ) 9>"$WINEPREFIX.lock"
 }

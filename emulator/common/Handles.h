@@ -33,6 +33,9 @@ struct TMenuFree {
 struct TComRelease {
   void operator()(IUnknown* object) const noexcept { object->Release(); }
 };
+struct TRegistryKeyClose {
+  void operator()(HKEY key) const noexcept { RegCloseKey(key); }
+};
 
 using TBitmapHandle = std::unique_ptr<std::remove_pointer_t<HBITMAP>, TGdiObjectFree>;
 using TBrushHandle = std::unique_ptr<std::remove_pointer_t<HBRUSH>, TGdiObjectFree>;
@@ -44,6 +47,7 @@ using TWindowHandle = std::unique_ptr<std::remove_pointer_t<HWND>, TWindowFree>;
 using TModuleHandle = std::unique_ptr<std::remove_pointer_t<HMODULE>, TModuleFree>;
 using TMenuHandle = std::unique_ptr<std::remove_pointer_t<HMENU>, TMenuFree>;
 using TKernelHandle = std::unique_ptr<void, TKernelHandleFree>;
+using TRegistryKey = std::unique_ptr<std::remove_pointer_t<HKEY>, TRegistryKeyClose>;
 
 // A window's DC from GetDC (null window: the screen), released with its window.
 class TWindowDc {

@@ -33,6 +33,9 @@ const char* OpName(TOp op) noexcept {
     case TOp::SetProcessAppId: return "SetCurrentProcessExplicitAppUserModelID";
     case TOp::SetWindowProperty: return "IPropertyStore::SetValue";
     case TOp::FlashWindow: return "FlashWindowEx";
+    case TOp::CommitJumpList: return "ICustomDestinationList::CommitList";
+    case TOp::DeleteJumpList: return "ICustomDestinationList::DeleteList";
+    case TOp::AddToRecentDocs: return "SHAddToRecentDocs";
   }
   return nullptr;
 }

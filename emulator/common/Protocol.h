@@ -64,6 +64,12 @@ enum class TOp : std::uint32_t {
   SetProcessAppId,
   SetWindowProperty,
   FlashWindow,
+  // The jump list of an application (JumpLists.h): a committed list (the application's key and
+  // its categories), a deleted one (the key), a document added to the recent ones (the key and
+  // the path).
+  CommitJumpList,
+  DeleteJumpList,
+  AddToRecentDocs,
 };
 
 enum class TPropertyKind : std::uint8_t { Empty, String, Bool };

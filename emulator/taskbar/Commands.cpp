@@ -2,7 +2,7 @@
 //   state | scan | open [W] | press [W] | dismiss | hover I | activate I | close I | click ID | tooltip ID
 //   syscommand W restore|minimize|close | pixels strip|popup|peek X Y WIDTH HEIGHT
 //   bitmap W thumbnail|live|overlay | request W thumbnail WIDTH HEIGHT [COUNT] | request W live [COUNT]
-//   resources [PID] | quit
+//   resources [PID] | jumplist [W] | jumpclick I | jumpremove I | quit
 // W is a window handle (decimal or 0x hex) or the beginning of a button's title; I is the
 // index of a thumbnail of the open popup. Without W, open and press take the newest button.
 
@@ -62,6 +62,22 @@ std::string TTaskbar::Command(const std::wstring& line) {
     Scan();
     return StateJson();
   }
+  if (verb == L"jumplist") {
+    Scan();
+    words >> std::ws;
+    const HWND button = !words.eof() ? window() : buttons_.empty() ? nullptr : buttons_.back().window;
+    if (!FindButton(button)) return Error("no such button");
+    ClosePopup();
+    OpenJumpMenu(button);
+    return StateJson();
+  }
+  if (verb == L"jumpclick" || verb == L"jumpremove") {
+    const long long index = number(-1);
+    if (!jumpMenu_.button) return Error("the jump list is not open");
+    const std::string error =
+        verb == L"jumpclick" ? ClickJumpItem(static_cast<int>(index)) : RemoveJumpItem(static_cast<int>(index));
+    return error.empty() ? StateJson() : Error(error);
+  }
   if (verb == L"open" || verb == L"press") {
     // A window shown since the last scan has its button at once.
     Scan();
@@ -69,6 +85,7 @@ std::string TTaskbar::Command(const std::wstring& line) {
     // No window named: the newest button, the program just started.
     const HWND button = !words.eof() ? window() : buttons_.empty() ? nullptr : buttons_.back().window;
     if (!FindButton(button)) return Error("no such button");
+    CloseJumpMenu();
     if (verb == L"open")
       OpenPopup(button);
     else
@@ -77,6 +94,7 @@ std::string TTaskbar::Command(const std::wstring& line) {
   }
   if (verb == L"dismiss") {
     ClosePopup();
+    CloseJumpMenu();
     Repaint();
     return Ok();
   }

@@ -254,6 +254,10 @@ HRESULT TModel::Apply(TOp op, DWORD caller, TPacketReader& packet, TJsonObject& 
     case TOp::SetWindowProperty:
     case TOp::FlashWindow:
       return ApplyShell(op, caller, packet, log);
+    case TOp::CommitJumpList:
+    case TOp::DeleteJumpList:
+    case TOp::AddToRecentDocs:
+      return ApplyJumpList(op, packet, log);
     case TOp::Control:
     case TOp::ControlReply:
     case TOp::CallPiece:
@@ -455,6 +459,114 @@ HRESULT TModel::ApplyShell(TOp op, DWORD caller, TPacketReader& packet, TJsonObj
     if (kind == TPropertyKind::String) return E_INVALIDARG;
     properties.preventPinning = flag;
   }
+  return S_OK;
+}
+
+}  // namespace emu
+
+namespace emu {
+
+namespace {
+
+const char* ItemKindName(TJumpItemKind kind) {
+  switch (kind) {
+    case TJumpItemKind::Separator: return "separator";
+    case TJumpItemKind::File: return "file";
+    default: return "link";
+  }
+}
+
+const char* CategoryKindName(TJumpCategoryKind kind) {
+  switch (kind) {
+    case TJumpCategoryKind::Known: return "known";
+    case TJumpCategoryKind::Tasks: return "tasks";
+    default: return "custom";
+  }
+}
+
+}  // namespace
+
+TJsonObject JumpItemJson(const TJumpItem& item) {
+  TJsonObject json;
+  json.Add("kind", ItemKindName(item.kind)).Add("title", item.title).Add("path", item.path);
+  json.Add("arguments", item.arguments).Add("description", item.description).Add("icon", item.iconPath);
+  json.Add("iconIndex", static_cast<std::int64_t>(item.iconIndex)).Add("workingDirectory", item.workingDirectory);
+  return json;
+}
+
+TJsonArray JumpListJson(const std::vector<TJumpCategory>& categories) {
+  TJsonArray json;
+  for (const TJumpCategory& category : categories) {
+    TJsonObject entry;
+    entry.Add("kind", CategoryKindName(category.kind)).Add("title", category.title);
+    entry.Add("known", category.known == KDC_FREQUENT ? "frequent" : category.known == KDC_RECENT ? "recent" : "");
+    TJsonArray items;
+    for (const TJumpItem& item : category.items) items.Add(JumpItemJson(item));
+    entry.Add("items", items);
+    json.Add(entry);
+  }
+  return json;
+}
+
+const std::vector<TJumpCategory>* TModel::JumpListOf(const std::wstring& appKey) const {
+  const auto found = jumpLists_.find(appKey);
+  return found == jumpLists_.end() ? nullptr : &found->second;
+}
+
+std::vector<TJumpItem> TModel::KnownItems(const std::wstring& appKey, std::uint32_t known) const {
+  const auto found = documents_.find(appKey);
+  if (found == documents_.end()) return {};
+  std::vector<TRecentDocument> documents = found->second;
+  std::stable_sort(documents.begin(), documents.end(), [&](const TRecentDocument& a, const TRecentDocument& b) {
+    if (known == KDC_FREQUENT && a.uses != b.uses) return a.uses > b.uses;
+    return a.order > b.order;
+  });
+  std::vector<TJumpItem> items;
+  for (const TRecentDocument& document : documents) {
+    TJumpItem item;
+    item.kind = TJumpItemKind::File;
+    item.path = document.path;
+    const std::size_t slash = document.path.find_last_of(L"\\/");
+    item.title = slash == std::wstring::npos ? document.path : document.path.substr(slash + 1);
+    items.push_back(std::move(item));
+  }
+  return items;
+}
+
+void TModel::RemoveJumpItem(const std::wstring& appKey, const TJumpItem& item) {
+  if (auto list = jumpLists_.find(appKey); list != jumpLists_.end())
+    for (TJumpCategory& category : list->second)
+      std::erase_if(category.items, [&](const TJumpItem& shown) { return SameJumpItem(shown, item); });
+  if (item.kind == TJumpItemKind::File)
+    if (auto documents = documents_.find(appKey); documents != documents_.end())
+      std::erase_if(documents->second, [&](const TRecentDocument& document) {
+        return SameJumpItem({.kind = TJumpItemKind::File, .path = document.path}, item);
+      });
+}
+
+HRESULT TModel::ApplyJumpList(TOp op, TPacketReader& packet, TJsonObject& log) {
+  const std::wstring key = packet.GetString();
+  log.Add("appKey", key);
+  if (key.empty()) return E_INVALIDARG;
+  if (op == TOp::DeleteJumpList) {
+    jumpLists_.erase(key);
+    return S_OK;
+  }
+  if (op == TOp::AddToRecentDocs) {
+    const std::wstring path = packet.GetString();
+    log.Add("path", path);
+    std::vector<TRecentDocument>& documents = documents_[key];
+    auto found = std::find_if(documents.begin(), documents.end(), [&](const TRecentDocument& document) {
+      return SameJumpItem({.kind = TJumpItemKind::File, .path = document.path}, {.kind = TJumpItemKind::File, .path = path});
+    });
+    if (found == documents.end()) found = documents.insert(documents.end(), TRecentDocument{path, 0, 0});
+    ++found->uses;
+    found->order = ++documentOrder_;
+    return S_OK;
+  }
+  std::vector<TJumpCategory> categories = GetJumpList(packet);
+  log.Add("categories", JumpListJson(categories));
+  jumpLists_[key] = std::move(categories);
   return S_OK;
 }
 

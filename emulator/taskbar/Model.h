@@ -5,6 +5,7 @@
 
 #include "Handles.h"
 #include "Json.h"
+#include "JumpLists.h"
 #include "Packet.h"
 #include "Protocol.h"
 #include "ThumbButtons.h"
@@ -82,6 +83,12 @@ TFlashLook FlashLook(const TFlash& flash, ULONGLONG now);
 // Whether the window is in front: the foreground window, or an owner of it (the forms of a
 // program whose button belongs to its application window are owned by that window).
 bool IsInFront(HWND window);
+// A document the application opened (SHAddToRecentDocs): how often, and when last.
+struct TRecentDocument {
+  std::wstring path;
+  int uses = 0;
+  std::uint64_t order = 0;  // higher is more recent
+};
 
 class TModel {
 public:
@@ -110,6 +117,13 @@ public:
   // and bitmaps belong to the window, not the button, and stay.
   void ForgetTaskbarState(HWND window);
 
+  // The jump list of an application's key; null when it committed none (or deleted it).
+  const std::vector<TJumpCategory>* JumpListOf(const std::wstring& appKey) const;
+  // The items of a known category (KDC_RECENT, newest first; KDC_FREQUENT, most used first).
+  std::vector<TJumpItem> KnownItems(const std::wstring& appKey, std::uint32_t known) const;
+  // Takes an item out of the application's list and its documents, as "Remove from this list" does.
+  void RemoveJumpItem(const std::wstring& appKey, const TJumpItem& item);
+
 private:
   struct TProcessAppId {
     TKernelHandle process;  // held, so the id is forgotten when the process ends
@@ -119,6 +133,7 @@ private:
   HRESULT ApplyTab(TOp op, TPacketReader& packet, TJsonObject& log);
   HRESULT ApplyDwm(TOp op, TPacketReader& packet, TJsonObject& log, TCallEffect& effect);
   HRESULT ApplyShell(TOp op, DWORD caller, TPacketReader& packet, TJsonObject& log);
+  HRESULT ApplyJumpList(TOp op, TPacketReader& packet, TJsonObject& log);
   void RemoveTab(HWND tab);
 
   std::map<HWND, TWindowRecord> windows_;
@@ -126,7 +141,13 @@ private:
   std::set<HWND> added_;
   std::set<HWND> deleted_;
   std::map<DWORD, TProcessAppId> processAppIds_;
+  std::map<std::wstring, std::vector<TJumpCategory>> jumpLists_;
+  std::map<std::wstring, std::vector<TRecentDocument>> documents_;
+  std::uint64_t documentOrder_ = 0;
 };
+
+TJsonArray JumpListJson(const std::vector<TJumpCategory>& categories);
+TJsonObject JumpItemJson(const TJumpItem& item);
 
 template <class IsForeground>
 bool TModel::StopFlashesInForeground(IsForeground isForeground) {

@@ -1,5 +1,5 @@
 // The thumbnail popup and what can be done in it: thumbnails asked for or pictured, the live
-// preview, activation and closing, the toolbar's clicks, the button's menu.
+// preview, activation and closing, the toolbar's clicks.
 
 #include "Taskbar.h"
 
@@ -188,17 +188,6 @@ std::string TTaskbar::SystemCommand(HWND button, WPARAM command) {
   ClosePopup();
   Send(target, WM_SYSCOMMAND, command, 0);
   return {};
-}
-
-void TTaskbar::ShowMenu(HWND button, POINT at) {
-  TMenuHandle menu(CreatePopupMenu());
-  AppendMenuW(menu.get(), MF_STRING, SC_RESTORE, L"Restore");
-  AppendMenuW(menu.get(), MF_STRING, SC_MINIMIZE, L"Minimize");
-  AppendMenuW(menu.get(), MF_SEPARATOR, 0, nullptr);
-  AppendMenuW(menu.get(), MF_STRING, SC_CLOSE, L"Close window");
-  const auto command = static_cast<WPARAM>(
-      TrackPopupMenu(menu.get(), TPM_RETURNCMD | TPM_BOTTOMALIGN | TPM_NONOTIFY, at.x, at.y, 0, Strip(), nullptr));
-  if (command) SystemCommand(button, command);
 }
 
 }  // namespace emu

@@ -116,6 +116,8 @@ std::string TTaskbar::StateJson() const {
     const TWindowRecord* own = model_.Find(button.window);
     json.Add("windowProperties", PropertiesJson(own ? own->properties : TWindowProperties{}));
     json.Add("dwm", DwmJson(record));
+    const std::vector<TJumpCategory>* jumpList = model_.JumpListOf(button.group);
+    json.Add("jumpList", JumpListJson(jumpList ? *jumpList : std::vector<TJumpCategory>{}));
     const TButtonLayout& place = layout.buttons[static_cast<std::size_t>(group)];
     json.Add("rect", RectJson(place.button)).Add("iconRect", RectJson(place.icon)).Add("overlayRect", RectJson(place.overlay));
     buttons.Add(json);
@@ -159,7 +161,7 @@ std::string TTaskbar::StateJson() const {
 
   TJsonObject state;
   state.Add("ok", true).AddWindow("strip", Strip()).Add("stripRect", RectJson(stripRect));
-  state.Add("buttons", buttons).Add("groups", groupsJson).Add("popup", popup);
+  state.Add("buttons", buttons).Add("groups", groupsJson).Add("popup", popup).Add("jumpMenu", JumpMenuJson());
   return state.Text();
 }
 

@@ -10,6 +10,7 @@ namespace {
 
 constexpr wchar_t kPopupClass[] = L"KplTaskbarEmulatorPopup";
 constexpr wchar_t kPeekClass[] = L"KplTaskbarEmulatorPeek";
+constexpr wchar_t kJumpClass[] = L"KplTaskbarEmulatorJumpList";
 constexpr UINT_PTR kScanTimer = 1;
 constexpr UINT_PTR kMarqueeTimer = 2;
 constexpr UINT kScanIntervalMs = 250;
@@ -25,7 +26,7 @@ TTaskbar::TTaskbar(const std::wstring& logPath)
 
 bool TTaskbar::Create() {
   const HINSTANCE instance = GetModuleHandleW(nullptr);
-  for (const wchar_t* name : {kTaskbarWindowClass, kPopupClass, kPeekClass}) {
+  for (const wchar_t* name : {kTaskbarWindowClass, kPopupClass, kPeekClass, kJumpClass}) {
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = &TTaskbar::WindowProc;
@@ -42,7 +43,9 @@ bool TTaskbar::Create() {
   popup_.reset(CreateWindowExW(exStyle, kPopupClass, L"", WS_POPUP | WS_BORDER, 0, 0, 1, 1, Strip(), nullptr, instance,
                                this));
   peek_.reset(CreateWindowExW(exStyle, kPeekClass, L"", WS_POPUP, 0, 0, 1, 1, Strip(), nullptr, instance, this));
-  if (!Strip() || !Popup() || !Peek()) return false;
+  jumpWindow_.reset(CreateWindowExW(exStyle, kJumpClass, L"", WS_POPUP | WS_BORDER, 0, 0, 1, 1, Strip(), nullptr,
+                                    instance, this));
+  if (!Strip() || !Popup() || !Peek() || !JumpWindow()) return false;
   ShowWindow(Strip(), SW_SHOWNOACTIVATE);
   SetTimer(Strip(), kScanTimer, kScanIntervalMs, nullptr);
   SetTimer(Strip(), kMarqueeTimer, kMarqueeIntervalMs, nullptr);
@@ -88,12 +91,14 @@ LRESULT TTaskbar::Dispatch(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     if (window == Strip()) PaintStrip(dc);
     if (window == Popup()) PaintPopup(dc);
     if (window == Peek()) PaintPeek(dc);
+    if (window == JumpWindow()) PaintJumpMenu(dc);
     EndPaint(window, &paint);
     return 0;
   }
   if (message == WM_MOUSEACTIVATE) return MA_NOACTIVATE;
   if (window == Strip()) return StripMessage(message, wParam, lParam);
   if (window == Popup()) return PopupMessage(message, wParam, lParam);
+  if (window == JumpWindow()) return JumpMenuMessage(message, wParam, lParam);
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
@@ -130,18 +135,19 @@ LRESULT TTaskbar::StripMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       const HWND face = index >= 0 ? FaceOf(Groups()[static_cast<std::size_t>(index)]) : nullptr;
       if (message == WM_MOUSEMOVE) {
         // Hovering a button opens its popup, as a click does.
-        if (face && GroupIndexOf(popupState_.button) != index) {
+        if (face && !jumpMenu_.button && GroupIndexOf(popupState_.button) != index) {
           OpenPopup(face);
           popupState_.openedByMouse = true;
         }
       } else if (!face) {
         ClosePopup();
+        CloseJumpMenu();
       } else if (message == WM_LBUTTONUP) {
+        CloseJumpMenu();
         PressButton(face);
       } else {
-        POINT screen = point;
-        ClientToScreen(Strip(), &screen);
-        ShowMenu(face, screen);
+        ClosePopup();
+        OpenJumpMenu(face);
       }
       return 0;
     }
@@ -318,6 +324,7 @@ bool TTaskbar::MouseOver(HWND window) const {
 void TTaskbar::Repaint() {
   InvalidateRect(Strip(), nullptr, FALSE);
   if (popupState_.button) InvalidateRect(Popup(), nullptr, FALSE);
+  if (jumpMenu_.button) InvalidateRect(JumpWindow(), nullptr, FALSE);
 }
 
 TStripLayout TTaskbar::StripLayoutNow() const { return LayoutStrip(Groups().size()); }

@@ -39,6 +39,22 @@ struct TThumbnail {
   TPixels picture;  // the iconic bitmap or the window's own picture
 };
 
+// One line of the open jump list: a category's heading, an item, a separator, or the button's
+// own "Close window".
+struct TJumpRow {
+  enum class Kind { Heading, Item, Separator, Close } kind = Kind::Item;
+  std::wstring category;  // the heading the row sits under
+  TJumpItem item;         // Item: what a click starts; Heading: its title
+  RECT rect{};
+};
+
+struct TJumpMenu {
+  HWND button = nullptr;  // null while closed
+  std::wstring appKey;
+  std::vector<TJumpRow> rows;
+  int hover = -1;  // the row under the mouse
+};
+
 struct TPopup {
   HWND button = nullptr;       // the button's window; null while closed
   HWND stateWindow = nullptr;  // the window whose toolbar the popup shows
@@ -65,6 +81,7 @@ public:
   void PaintStrip(HDC dc) const;
   void PaintPopup(HDC dc) const;
   void PaintPeek(HDC dc) const;
+  void PaintJumpMenu(HDC dc) const;
 
 private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -126,7 +143,19 @@ private:
   void CloseThumbnail(int index);
   std::string ClickToolbarButton(HWND window, std::uint32_t id);
   std::string SystemCommand(HWND button, WPARAM command);
-  void ShowMenu(HWND button, POINT at);
+  // The button's right-click menu, Windows 7's jump list (JumpMenu.cpp): the custom categories,
+  // the known ones, the tasks, then "Close window". A click on an item starts its program with
+  // its arguments (or opens its file); "Remove from this list" takes an item out for good.
+  void OpenJumpMenu(HWND button);
+  void CloseJumpMenu();
+  std::vector<TJumpRow> JumpRows(const std::wstring& appKey) const;
+  // The index-th item row of the open jump list; null when there is none.
+  const TJumpRow* JumpItem(int index) const;
+  std::string ClickJumpItem(int index);
+  std::string RemoveJumpItem(int index);
+  void ClickJumpRow(const TJumpRow& row);
+  LRESULT JumpMenuMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  TJsonObject JumpMenuJson() const;
   void Repaint();
   bool MouseOver(HWND window) const;
 
@@ -135,6 +164,7 @@ private:
   HWND Strip() const noexcept { return strip_.get(); }
   HWND Popup() const noexcept { return popup_.get(); }
   HWND Peek() const noexcept { return peek_.get(); }
+  HWND JumpWindow() const noexcept { return jumpWindow_.get(); }
   std::vector<const TThumbButtonData*> VisibleToolbar() const;
   // The toolbar button whose tooltip shows; null when none does.
   const TThumbButtonData* TooltipButton() const;
@@ -152,6 +182,7 @@ private:
     std::uint64_t refused = 0;
   };
   TBitmapArrivals arrivals_;
+  TJumpMenu jumpMenu_;
   int marqueePhase_ = 0;
   bool scanning_ = false;
   // Last, so the windows go before the state their messages read; the popup and the peek
@@ -159,6 +190,7 @@ private:
   TWindowHandle strip_;
   TWindowHandle popup_;
   TWindowHandle peek_;
+  TWindowHandle jumpWindow_;
 
 };
 

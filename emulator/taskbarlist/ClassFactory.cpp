@@ -1,6 +1,8 @@
-// The module's COM entry points: one class, CLSID_TaskbarList, made through a class factory.
+// The module's COM entry points: CLSID_TaskbarList, and the jump list's CLSID_DestinationList and
+// CLSID_EnumerableObjectCollection, each made through a class factory.
 
-#include "Handles.h"
+#include "ClassFactory.h"
+#include "DestinationList.h"
 #include "TaskbarList.h"
 
 #include <shobjidl.h>
@@ -8,39 +10,16 @@
 namespace emu {
 namespace {
 
-class TClassFactory final : public IClassFactory {
-public:
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
-    if (!object) return E_POINTER;
-    if (id == IID_IUnknown || id == IID_IClassFactory) {
-      *object = static_cast<IClassFactory*>(this);
-      return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  // The factory is a static object: references do not own it.
-  ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-  ULONG STDMETHODCALLTYPE Release() override { return 1; }
+// Each class's function, as the factory takes it.
+template <IUnknown* (*Create)() noexcept>
+HRESULT Made(IUnknown** made) noexcept {
+  *made = Create();
+  return *made ? S_OK : E_OUTOFMEMORY;
+}
 
-  HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID id, void** object) override {
-    if (!object) return E_POINTER;
-    *object = nullptr;
-    if (outer) return CLASS_E_NOAGGREGATION;
-    std::unique_ptr<IUnknown, TComRelease> made(CreateTaskbarList());
-    if (!made) return E_OUTOFMEMORY;
-    return made->QueryInterface(id, object);
-  }
-  HRESULT STDMETHODCALLTYPE LockServer(BOOL lock) override {
-    if (lock)
-      InterlockedIncrement(&ModuleReferences());
-    else
-      InterlockedDecrement(&ModuleReferences());
-    return S_OK;
-  }
-};
-
-TClassFactory factory;
+TClassFactory taskbarListFactory(&Made<&CreateTaskbarList>, ModuleReferences());
+TClassFactory destinationListFactory(&Made<&CreateDestinationList>, ModuleReferences());
+TClassFactory collectionFactory(&Made<&CreateObjectCollection>, ModuleReferences());
 
 }  // namespace
 }  // namespace emu
@@ -48,8 +27,10 @@ TClassFactory factory;
 extern "C" HRESULT STDAPICALLTYPE DllGetClassObject(REFCLSID classId, REFIID id, void** object) {
   if (!object) return E_POINTER;
   *object = nullptr;
-  if (classId != CLSID_TaskbarList) return CLASS_E_CLASSNOTAVAILABLE;
-  return emu::factory.QueryInterface(id, object);
+  if (classId == CLSID_TaskbarList) return emu::taskbarListFactory.QueryInterface(id, object);
+  if (classId == CLSID_DestinationList) return emu::destinationListFactory.QueryInterface(id, object);
+  if (classId == CLSID_EnumerableObjectCollection) return emu::collectionFactory.QueryInterface(id, object);
+  return CLASS_E_CLASSNOTAVAILABLE;
 }
 
 extern "C" HRESULT STDAPICALLTYPE DllCanUnloadNow() {

@@ -23,6 +23,8 @@ TShellPlatform*& CurrentPlatform() {
 }
 
 struct TShellState {
+  // The platform the layer started with; null while it offers nothing.
+  TShellPlatform* platform = nullptr;
   vcl::TComPtr<ITaskbarList4> taskbarList;
   TShellEntryPoints entryPoints;
   vcl::TOwnedModule dwmapi;
@@ -79,6 +81,8 @@ void LoadEntryPoints(TShellPlatform& platform, TShellState& state) {
     FindExport(platform, state.shell32, "GetCurrentProcessExplicitAppUserModelID",
                api.GetCurrentProcessExplicitAppUserModelID);
     FindExport(platform, state.shell32, "SHGetPropertyStoreForWindow", api.SHGetPropertyStoreForWindow);
+    FindExport(platform, state.shell32, "SHAddToRecentDocs", api.SHAddToRecentDocs);
+    FindExport(platform, state.shell32, "SHCreateItemFromParsingName", api.SHCreateItemFromParsingName);
   }
 
   state.user32 = LoadSystemModule(platform, L"user32.dll");
@@ -124,6 +128,13 @@ const TShellEntryPoints& EntryPoints() noexcept { return State().entryPoints; }
 
 ITaskbarList4* TaskbarList() noexcept { return State().taskbarList.Get(); }
 
+HRESULT CreateShellObject(REFCLSID classId, REFIID interfaceId, void** object) {
+  *object = nullptr;
+  TShellPlatform* platform = State().platform;
+  if (!platform) return REGDB_E_CLASSNOTREG;
+  return platform->CreateInstance(classId, nullptr, CLSCTX_INPROC_SERVER, interfaceId, object);
+}
+
 void InitTaskbarApi() {
   DoneTaskbarApi();
   if (!SystemHasTaskbarFeatures()) return;
@@ -134,6 +145,7 @@ void InitTaskbarApi() {
 
   TShellPlatform& platform = *CurrentPlatform();
   TShellState& state = State();
+  state.platform = &platform;
   CreateTaskbarList(platform, state);
   LoadEntryPoints(platform, state);
 }
@@ -142,6 +154,7 @@ void DoneTaskbarApi() noexcept {
   TShellState& state = State();
   // Entry points are cleared with their modules, so none points into code that may be unloaded.
   state.entryPoints = {};
+  state.platform = nullptr;
   state.dwmapi.Reset();
   state.shell32.Reset();
   state.user32.Reset();

@@ -11,6 +11,7 @@
 #include <windows.h>
 #include <dwmapi.h>
 #include <shellapi.h>
+#include <shlobj.h>
 #include <shobjidl.h>
 
 namespace kpl {
@@ -26,6 +27,8 @@ using TChangeWindowMessageFilterEx = decltype(&::ChangeWindowMessageFilterEx);
 using TPrintWindow = decltype(&::PrintWindow);
 using TFlashWindowEx = decltype(&::FlashWindowEx);
 using TSHGetPropertyStoreForWindow = decltype(&::SHGetPropertyStoreForWindow);
+using TSHAddToRecentDocs = decltype(&::SHAddToRecentDocs);
+using TSHCreateItemFromParsingName = decltype(&::SHCreateItemFromParsingName);
 
 // The optional entry points, looked up by name; each is null when its module or export is missing.
 // The per-window message filter replaces the process-wide ChangeWindowMessageFilter, which would
@@ -41,6 +44,8 @@ struct TShellEntryPoints {
   TPrintWindow PrintWindow = nullptr;
   TFlashWindowEx FlashWindowEx = nullptr;
   TSHGetPropertyStoreForWindow SHGetPropertyStoreForWindow = nullptr;
+  TSHAddToRecentDocs SHAddToRecentDocs = nullptr;
+  TSHCreateItemFromParsingName SHCreateItemFromParsingName = nullptr;
 };
 
 // The loaded entry points; all null before start-up, after shutdown and below Windows 7.
@@ -49,6 +54,11 @@ const TShellEntryPoints& EntryPoints() noexcept;
 // The shell's taskbar list object, or null when it could not be created, below Windows 7, and
 // outside the unit's lifetime. The layer holds the reference; callers must not release it.
 ITaskbarList4* TaskbarList() noexcept;
+
+// Makes an in-process shell object (a jump list's destination list, collection or link) through
+// the platform the layer started with; REGDB_E_CLASSNOTREG outside the layer's lifetime and
+// below Windows 7, where the layer offers nothing.
+HRESULT CreateShellObject(REFCLSID classId, REFIID interfaceId, void** object);
 
 // What the start-up takes from the system. The default asks Windows; a test puts its own in
 // place with TShellPlatformOverride to run every start-up variant in one process.

@@ -1,5 +1,7 @@
 #include "FakeShell.h"
 
+#include "core/ComPtr.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -99,6 +101,27 @@ BOOL WINAPI RecordingFlashWindowEx(PFLASHWINFO info) {
                      .count = info->uCount, .timeout = info->dwTimeout});
 }
 
+void WINAPI RecordingSHAddToRecentDocs(UINT flags, LPCVOID data) {
+  EntryPointCall call{.function = "SHAddToRecentDocs", .flags = flags};
+  if (flags == SHARD_PATHW && data) call.text = static_cast<const wchar_t*>(data);
+  if (flags == SHARD_APPIDINFO && data) {
+    const auto* info = static_cast<const SHARDAPPIDINFO*>(data);
+    if (info->pszAppID) call.appId = info->pszAppID;
+    LPWSTR path = nullptr;
+    if (info->psi && SUCCEEDED(info->psi->GetDisplayName(SIGDN_FILESYSPATH, &path))) call.text = path;
+    CoTaskMemFree(path);
+  }
+  RecordCall(std::move(call));
+}
+
+HRESULT WINAPI RecordingSHCreateItemFromParsingName(PCWSTR path, IBindCtx*, REFIID interfaceId, void** object) {
+  *object = nullptr;
+  const HRESULT result = RecordCall({.function = "SHCreateItemFromParsingName", .text = path ? path : L""});
+  if (FAILED(result)) return result;
+  const vcl::TComPtr<IUnknown> item(MakeJumpObject({.kind = JumpObject::Kind::File, .path = path}));
+  return item->QueryInterface(interfaceId, object);
+}
+
 struct TFakeExport {
   const char* name;
   FARPROC function;
@@ -124,7 +147,9 @@ const std::vector<TFakeModule>& FakeModules() {
       {L"shell32.dll",
        {{"SetCurrentProcessExplicitAppUserModelID", AsExport(&RecordingSetAppId)},
         {"GetCurrentProcessExplicitAppUserModelID", AsExport(&RecordingGetAppId)},
-        {"SHGetPropertyStoreForWindow", AsExport(&RecordingSHGetPropertyStoreForWindow)}}},
+        {"SHGetPropertyStoreForWindow", AsExport(&RecordingSHGetPropertyStoreForWindow)},
+        {"SHAddToRecentDocs", AsExport(&RecordingSHAddToRecentDocs)},
+        {"SHCreateItemFromParsingName", AsExport(&RecordingSHCreateItemFromParsingName)}}},
       {L"user32.dll",
        {{"ChangeWindowMessageFilterEx", AsExport(&RecordingChangeWindowMessageFilterEx)},
         {"PrintWindow", AsExport(&RecordingPrintWindow)},
@@ -202,6 +227,7 @@ std::vector<std::string> FakeShell::EntryFunctions() const {
 
 void FakeShell::ClearCalls() {
   taskbar.ClearCalls();
+  destinationList.ClearCalls();
   entryCalls.clear();
 }
 
@@ -209,6 +235,11 @@ HRESULT FakeShell::CreateInstance(REFCLSID classId, IUnknown* outer, DWORD conte
                                   void** object) {
   creations.push_back({classId, outer != nullptr, context, interfaceId});
   *object = nullptr;
+  if (std::find(missingClasses.begin(), missingClasses.end(), classId) != missingClasses.end())
+    return REGDB_E_CLASSNOTREG;
+  if (classId == CLSID_DestinationList) return destinationList.QueryInterface(interfaceId, object);
+  if (const vcl::TComPtr<IUnknown> made(CreateJumpListObject(classId)); made)
+    return made->QueryInterface(interfaceId, object);
   if (createResult != S_OK) return createResult;
   return taskbar.QueryInterface(interfaceId, object);
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The shell as the taskbar layer's start-up sees it, replaced for a test: CoCreateInstance gives
-// a RecordingTaskbarList (or a chosen failure), the three modules load as tokens (or fail), and
+// a RecordingTaskbarList (or a chosen failure) and the jump-list objects (a
+// RecordingDestinationList and the links and collections beside it, or a class that is missing),
+// the three modules load as tokens (or fail), and
 // their exports are recording replacements (or missing). While a FakeShell lives it is the
 // platform the start-up uses, and the replacements record into it.
 //
@@ -10,6 +12,7 @@
 //   ... shell.taskbar.Methods(), shell.CallsOf("DwmSetIconicThumbnail")[0].bitmap ...
 
 #include "BitmapCopy.h"
+#include "RecordingDestinationList.h"
 #include "RecordingPropertyStore.h"
 #include "RecordingTaskbarList.h"
 
@@ -41,7 +44,9 @@ struct EntryPointCall {
   HDC dc = nullptr;             // PrintWindow
   UINT count = 0;               // FlashWindowEx: uCount; its flags go in `flags`
   DWORD timeout = 0;            // FlashWindowEx: dwTimeout
-  std::wstring text{};            // SetCurrentProcessExplicitAppUserModelID; IPropertyStore::SetValue: a VT_LPWSTR
+  std::wstring text{};            // SetCurrentProcessExplicitAppUserModelID; IPropertyStore::SetValue: a VT_LPWSTR;
+                                  // SHAddToRecentDocs and SHCreateItemFromParsingName: the path
+  std::wstring appId{};           // SHAddToRecentDocs with SHARD_APPIDINFO; its uFlags go in `flags`
   PROPERTYKEY propertyKey{};    // IPropertyStore::SetValue: the key and the value's type
   VARTYPE type = VT_EMPTY;
   bool windowAlive = false;     // IPropertyStore::SetValue: whether the window still existed
@@ -64,7 +69,9 @@ public:
 
   // --- chosen inputs ---
   RecordingTaskbarList taskbar;
-  HRESULT createResult = S_OK;             // what CoCreateInstance returns
+  RecordingDestinationList destinationList;  // CLSID_DestinationList
+  HRESULT createResult = S_OK;             // what CoCreateInstance returns for the taskbar list
+  std::vector<CLSID> missingClasses{};     // classes CoCreateInstance does not know
   std::vector<std::wstring> missingModules{};  // file names that fail to load, e.g. L"dwmapi.dll"
   std::vector<std::string> missingExports{};   // names the modules do not export
   // The result every later call of an entry point returns; S_OK (TRUE for the BOOL ones) until set.

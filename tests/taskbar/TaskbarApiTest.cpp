@@ -26,6 +26,8 @@ std::vector<std::pair<std::string, bool>> LoadedEntryPoints() {
       {"SetCurrentProcessExplicitAppUserModelID", api.SetCurrentProcessExplicitAppUserModelID != nullptr},
       {"GetCurrentProcessExplicitAppUserModelID", api.GetCurrentProcessExplicitAppUserModelID != nullptr},
       {"SHGetPropertyStoreForWindow", api.SHGetPropertyStoreForWindow != nullptr},
+      {"SHAddToRecentDocs", api.SHAddToRecentDocs != nullptr},
+      {"SHCreateItemFromParsingName", api.SHCreateItemFromParsingName != nullptr},
       {"ChangeWindowMessageFilterEx", api.ChangeWindowMessageFilterEx != nullptr},
       {"PrintWindow", api.PrintWindow != nullptr},
       {"FlashWindowEx", api.FlashWindowEx != nullptr},
@@ -47,6 +49,8 @@ const std::vector<std::string> kAllEntryPoints = {
     "SetCurrentProcessExplicitAppUserModelID",
     "GetCurrentProcessExplicitAppUserModelID",
     "SHGetPropertyStoreForWindow",
+    "SHAddToRecentDocs",
+    "SHCreateItemFromParsingName",
     "ChangeWindowMessageFilterEx",
     "PrintWindow",
     "FlashWindowEx",
@@ -76,6 +80,11 @@ TEST(TaskbarApiStartup, VersionGateOpensFromWindows7On) {
       EXPECT_TRUE(shell.creations.empty());
       EXPECT_TRUE(shell.loadedPaths.empty());
       EXPECT_EQ(NamesWhere(false), kAllEntryPoints);
+      // Nor does it make shell objects for the components.
+      void* object = nullptr;
+      EXPECT_EQ(kpl::CreateShellObject(CLSID_DestinationList, IID_ICustomDestinationList, &object),
+                REGDB_E_CLASSNOTREG);
+      EXPECT_TRUE(shell.creations.empty());
     }
   }
 }
@@ -149,7 +158,7 @@ TEST(TaskbarApiStartup, AMissingModuleNullsOnlyItsOwnEntryPoints) {
         "DwmInvalidateIconicBitmaps"}},
       {L"shell32.dll",
        {"SetCurrentProcessExplicitAppUserModelID", "GetCurrentProcessExplicitAppUserModelID",
-        "SHGetPropertyStoreForWindow"}},
+        "SHGetPropertyStoreForWindow", "SHAddToRecentDocs", "SHCreateItemFromParsingName"}},
       {L"user32.dll", {"ChangeWindowMessageFilterEx", "PrintWindow", "FlashWindowEx"}},
   };
   for (const Case& c : cases) {
