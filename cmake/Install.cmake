@@ -11,8 +11,6 @@ include(CMakePackageConfigHelpers)
 set(KPL_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/kpl)
 set(KPL_EMULATOR_DIR ${CMAKE_INSTALL_DATADIR}/kpl/emulator)
 
-set_target_properties(vcl PROPERTIES EXPORT_NAME vcl)
-set_target_properties(kpl PROPERTIES EXPORT_NAME kpl)
 install(TARGETS vcl kpl EXPORT kplTargets ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/framework/ DESTINATION ${KPL_INSTALL_INCLUDEDIR}/framework
         COMPONENT development FILES_MATCHING PATTERN "*.h")
