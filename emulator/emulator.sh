@@ -8,11 +8,24 @@
 #   emulator.sh stop                end the taskbar process and the prefix's Wine server
 # Needs DISPLAY. KPL_BUILD_DIR names the build folder (default build/), KPL_EMULATOR_PREFIX the
 # prefix (default <build>/emulator-prefix); the tests' own prefix is never touched.
+# Installed (cmake --install BUILD --component emulator), the programs and the prefix settings
+# are beside this script, and the prefix is by default ~/.cache/kpl-emulator-prefix.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${KPL_BUILD_DIR:-$root/build}
-bin=$build/emulator
-export WINEPREFIX=${KPL_EMULATOR_PREFIX:-$build/emulator-prefix}
+here=$(cd "$(dirname "$0")" && pwd)
+if [ -f "$here/kpltaskbar.exe" ]; then
+  bin=$here
+  settings=$here/wine-prefix.reg
+  default_prefix=${XDG_CACHE_HOME:-$HOME/.cache}/kpl-emulator-prefix
+  default_log=$default_prefix/taskbar.log
+else
+  root=$(cd "$here/.." && pwd)
+  build=${KPL_BUILD_DIR:-$root/build}
+  bin=$build/emulator
+  settings=$root/cmake/wine-prefix.reg
+  default_prefix=$build/emulator-prefix
+  default_log=$bin/taskbar.log
+fi
+export WINEPREFIX=${KPL_EMULATOR_PREFIX:-$default_prefix}
 export WINEDEBUG=${WINEDEBUG:--all}
 # dwmapi: ours, which forwards the rest to Wine's own; no Mono or Gecko dialogs. shell32 is
 # ours too, through the prefix's registry only: wineboot, making the prefix, needs Wine's own.
@@ -50,7 +63,6 @@ make_prefix() {
     if [ ! -f "$WINEPREFIX/.kpl-emulator-4" ]; then
       # The project's prefix settings (no window manager, no crash dialog, no debugger); the
       # taskbar list and jump list classes are ours.
-      settings=$root/cmake/wine-prefix.reg
       "$wine" regedit /S "Z:${settings//\//\\}" >/dev/null 2>&1
       cat > "$WINEPREFIX/kpl-emulator.reg" <<REG
 REGEDIT4
@@ -85,7 +97,7 @@ case ${1:-} in
     make_prefix ;;
   start)
     make_prefix
-    log=${2:-$build/emulator/taskbar.log}
+    log=${2:-$default_log}
     "$wine" "$bin/kpltaskbar.exe" "Z:${log//\//\\}" >/dev/null 2>&1 &
     # Up to 30 s: a loaded machine starts a Wine process slowly.
     for _ in $(seq 300); do

@@ -125,6 +125,10 @@ std::string TTaskbar::StateJson() const {
 
   TJsonObject popup;
   popup.Add("open", popupState_.button != nullptr).AddWindow("button", popupState_.button);
+  // Where it is on the screen, so a picture can be cut to it.
+  RECT popupRect{};
+  if (popupState_.button) GetWindowRect(Popup(), &popupRect);
+  popup.Add("rect", RectJson(popupRect));
   popup.Add("hover", popupState_.hover);
   TJsonArray thumbnails;
   const TPopupLayout popupLayout = PopupLayoutNow();

@@ -439,14 +439,17 @@ auto TPublishedTable::Declare(std::wstring name, G getter, S setter, const TEnum
     info.get_ = [getter, names](const TObject& object) -> TValue {
       return ToValue<V>(std::invoke(getter, static_cast<const C&>(object)), names);
     };
-    if constexpr (hasSetter)
+    // Only a set needs the names (for its width); a capture left unused is a warning to clang.
+    if constexpr (hasSetter && EnumerationSet<V>)
       info.set_ = [setter, names](TObject& object, const TValue& value) {
+        CallSetter<C>(setter, object, BitsToSet<V>(std::get<long long>(value), names->names.size()));
+      };
+    else if constexpr (hasSetter)
+      info.set_ = [setter](TObject& object, const TValue& value) {
         if constexpr (std::is_same_v<V, bool> || std::is_same_v<V, std::wstring> || std::is_same_v<V, TBytes>)
           CallSetter<C>(setter, object, std::get<V>(value));
         else if constexpr (std::is_floating_point_v<V>)
           CallSetter<C>(setter, object, static_cast<V>(std::get<double>(value)));
-        else if constexpr (EnumerationSet<V>)
-          CallSetter<C>(setter, object, BitsToSet<V>(std::get<long long>(value), names->names.size()));
         else if constexpr (RectangleRecord<V>)
           CallSetter<C>(setter, object, ToRectangle<V>(std::get<TRectValue>(value)));
         else
