@@ -129,8 +129,8 @@ void TkplJumpList::Commit() {
 
   // Everything the shell would refuse is named before anything is sent.
   const std::wstring appId = EffectiveAppId();
-  if (appId.size() > kMaxAppId)
-    throw EkplTbrJumpListError(L"Jump list AppID is longer than " + std::to_wstring(kMaxAppId) + L" characters");
+  if (appId.size() > kMaxAppIdLength)
+    throw EkplTbrJumpListError(L"Jump list AppID is longer than " + std::to_wstring(kMaxAppIdLength) + L" characters");
   for (int i = 0; i < tasks_->Count(); ++i) CheckJumpItem(*tasks_->Items(i), Place(L"Tasks", i, *tasks_->Items(i)), true);
   for (int c = 0; c < categories_->Count(); ++c) {
     const TkplJumpListCategory& category = *categories_->Items(c);

@@ -49,7 +49,6 @@ inline constexpr std::size_t kMaxJumpTitle = MAX_PATH - 1;
 inline constexpr std::size_t kMaxJumpArguments = INFOTIPSIZE - 1;
 inline constexpr std::size_t kMaxJumpDescription = INFOTIPSIZE - 1;
 inline constexpr std::size_t kMaxJumpPath = MAX_PATH - 1;
-inline constexpr std::size_t kMaxAppId = 128;
 
 class TkplJumpList : public vcl::TComponent {
   VCL_CLASS(TkplJumpList, vcl::TComponent)

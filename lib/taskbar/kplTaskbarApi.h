@@ -14,7 +14,12 @@
 #include <shlobj.h>
 #include <shobjidl.h>
 
+#include <cstddef>
+
 namespace kpl {
+
+// The longest application user model id the shell accepts (it has no spaces either).
+inline constexpr std::size_t kMaxAppIdLength = 128;
 
 // Entry-point types: exactly the signatures the SDK declares.
 using TDwmSetWindowAttribute = decltype(&::DwmSetWindowAttribute);

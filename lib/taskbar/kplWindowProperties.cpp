@@ -60,7 +60,7 @@ PROPVARIANT Flag(bool flag) {
 void CheckAppId(const std::wstring& appId) {
   if (appId.size() > kMaxAppIdLength)
     throw EkplTbrInvalidValue(L"The application id '" + appId + L"' is " + std::to_wstring(appId.size()) +
-                              L" characters long; at most 128 are allowed");
+                              L" characters long; at most " + std::to_wstring(kMaxAppIdLength) + L" are allowed");
   if (appId.find(L' ') != std::wstring::npos)
     throw EkplTbrInvalidValue(L"The application id '" + appId + L"' holds a space; none is allowed");
 }

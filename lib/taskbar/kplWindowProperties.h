@@ -17,9 +17,6 @@ class TPublishedTable;
 
 namespace kpl {
 
-// The longest application id the platform accepts.
-inline constexpr std::size_t kMaxAppIdLength = 128;
-
 // Raises EkplTbrInvalidValue for an id the platform does not accept: longer than 128
 // characters, or holding a space. The empty id (none) passes.
 void CheckAppId(const std::wstring& appId);

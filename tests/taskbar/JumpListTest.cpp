@@ -184,7 +184,7 @@ TEST_F(JumpListTest, WhatTheShellWouldRefuseIsNamedBeforeAnythingIsSent) {
        L"Tasks[0] ('C:\\a.txt'): a file belongs to a category"},
       {"file without a path", [](JumpListTest& t) { t.AddCategory(L"Files")->Items()->Add()->SetKind(kpjikFile); },
        L"a file item needs a FilePath"},
-      {"id too long", [](JumpListTest& t) { t.list->SetAppID(std::wstring(kMaxAppId + 1, L'i')); },
+      {"id too long", [](JumpListTest& t) { t.list->SetAppID(std::wstring(kMaxAppIdLength + 1, L'i')); },
        L"AppID is longer than 128"},
   };
   for (const Case& c : cases) {
