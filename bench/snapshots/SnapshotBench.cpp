@@ -113,9 +113,9 @@ void MeasureSnapshots(vcl::TWinControl* sheet) {
   std::printf("colours drawn: painter %zu, PrintWindow route %zu\n", ColoursOf(painted.Get()), ColoursOf(printed.Get()));
 
   std::printf("ratios, median of per-round ratios [quartiles]:\n");
-  std::printf("  CreateScaledSnapshot / (paint floor + StretchBlt)   %s (aim <= 1.25)\n",
+  std::printf("  CreateScaledSnapshot / (paint floor + StretchBlt)   %s (aim <= 1.10)\n",
               bench::Ratio(bench::RatioSpread(scaled, scaledFloor)).c_str());
-  std::printf("  CreateSnapshot / paint floor                        %s\n",
+  std::printf("  CreateSnapshot / paint floor                        %s (aim <= 1.30; fresh_memory_probe: what a fresh bitmap's pages cost here)\n",
               bench::Ratio(bench::RatioSpread(snapshot, paintFloor)).c_str());
   std::printf("  CreateScaledSnapshot / PrintWindow route (%zu colours) %s\n", ColoursOf(printed.Get()),
               bench::Ratio(bench::RatioSpread(scaled, printScaled)).c_str());
