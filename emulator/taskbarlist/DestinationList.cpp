@@ -1,6 +1,7 @@
 #include "DestinationList.h"
 
 #include "Channel.h"
+#include "ComObject.h"
 #include "Handles.h"
 #include "JumpLists.h"
 #include "TaskbarList.h"
@@ -21,30 +22,6 @@ namespace emu {
 namespace {
 
 using TComPointer = std::unique_ptr<IUnknown, TComRelease>;
-
-// Counts its references and frees itself with the last; keeps the module loaded meanwhile.
-template <class Self, class Interface>
-class TComObject : public Interface {
-public:
-  TComObject() noexcept { InterlockedIncrement(&ModuleReferences()); }
-  virtual ~TComObject() { InterlockedDecrement(&ModuleReferences()); }
-  ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&references_)); }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const LONG left = InterlockedDecrement(&references_);
-    if (left == 0) std::unique_ptr<Self>{static_cast<Self*>(this)};
-    return static_cast<ULONG>(left);
-  }
-
-protected:
-  HRESULT Answer(void** object) {
-    *object = static_cast<Interface*>(this);
-    AddRef();
-    return S_OK;
-  }
-
-private:
-  LONG references_ = 1;
-};
 
 class TObjectCollection final : public TComObject<TObjectCollection, IObjectCollection> {
 public:

@@ -1,6 +1,7 @@
 #include "TaskbarList.h"
 
 #include "Channel.h"
+#include "ComObject.h"
 #include "ThumbButtons.h"
 
 #include <commctrl.h>
@@ -43,29 +44,15 @@ void PutImageList(TPacketWriter& packet, HWND window, HIMAGELIST images) {
   }
 }
 
-class TTaskbarList final : public ITaskbarList4 {
+class TTaskbarList final : public TComObject<TTaskbarList, ITaskbarList4> {
 public:
-  TTaskbarList() noexcept { InterlockedIncrement(&ModuleReferences()); }
-  ~TTaskbarList() { InterlockedDecrement(&ModuleReferences()); }
-  TTaskbarList(const TTaskbarList&) = delete;
-  TTaskbarList& operator=(const TTaskbarList&) = delete;
-
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
     if (!object) return E_POINTER;
     if (id == IID_IUnknown || id == IID_ITaskbarList || id == IID_ITaskbarList2 || id == IID_ITaskbarList3 ||
-        id == IID_ITaskbarList4) {
-      *object = static_cast<ITaskbarList4*>(this);
-      AddRef();
-      return S_OK;
-    }
+        id == IID_ITaskbarList4)
+      return Answer(object);
     *object = nullptr;
     return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&references_)); }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const LONG left = InterlockedDecrement(&references_);
-    if (left == 0) std::unique_ptr<TTaskbarList>{this};
-    return static_cast<ULONG>(left);
   }
 
   HRESULT STDMETHODCALLTYPE HrInit() override {
@@ -138,9 +125,6 @@ public:
       packet.PutWindow(tab).Put(static_cast<std::uint32_t>(flags));
     });
   }
-
-private:
-  LONG references_ = 1;
 };
 
 }  // namespace

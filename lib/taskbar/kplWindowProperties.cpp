@@ -3,6 +3,9 @@
 #include "core/ComPtr.h"
 #include "core/Published.h"
 
+// The property keys defined here, after the headers that only declare them.
+#include <initguid.h>
+#include <propkey.h>
 #include <propsys.h>
 
 #include <algorithm>
@@ -12,16 +15,6 @@
 namespace kpl {
 
 namespace {
-
-// The shell's application user model keys: one format id, a property id each.
-constexpr PROPERTYKEY AppUserModelKey(DWORD id) {
-  return {{0x9F4C2855, 0x9F79, 0x4B39, {0xA8, 0xD0, 0xE1, 0xD4, 0x2D, 0xE1, 0xD5, 0xF3}}, id};
-}
-constexpr PROPERTYKEY kAppIdKey = AppUserModelKey(5);
-constexpr PROPERTYKEY kRelaunchCommandKey = AppUserModelKey(2);
-constexpr PROPERTYKEY kRelaunchIconResourceKey = AppUserModelKey(3);
-constexpr PROPERTYKEY kRelaunchDisplayNameResourceKey = AppUserModelKey(4);
-constexpr PROPERTYKEY kPreventPinningKey = AppUserModelKey(9);
 
 // The windows whose stores hold values of ours.
 std::vector<HWND>& WrittenWindows() {
@@ -137,11 +130,11 @@ void WriteWindowProperties(HWND window, const TkplWindowProperties& properties) 
   auto& written = WrittenWindows();
   if (std::find(written.begin(), written.end(), window) == written.end()) written.push_back(window);
   const std::array<std::pair<const PROPERTYKEY*, PROPVARIANT>, 5> values{{
-      {&kPreventPinningKey, Flag(properties.PreventPinning())},
-      {&kRelaunchCommandKey, Text(properties.RelaunchCommand())},
-      {&kRelaunchDisplayNameResourceKey, Text(properties.RelaunchDisplayNameResource())},
-      {&kRelaunchIconResourceKey, Text(properties.RelaunchIconResource())},
-      {&kAppIdKey, Text(properties.AppID())},
+      {&PKEY_AppUserModel_PreventPinning, Flag(properties.PreventPinning())},
+      {&PKEY_AppUserModel_RelaunchCommand, Text(properties.RelaunchCommand())},
+      {&PKEY_AppUserModel_RelaunchDisplayNameResource, Text(properties.RelaunchDisplayNameResource())},
+      {&PKEY_AppUserModel_RelaunchIconResource, Text(properties.RelaunchIconResource())},
+      {&PKEY_AppUserModel_ID, Text(properties.AppID())},
   }};
   for (const auto& [key, value] : values) vcl::OleCheck(store->SetValue(*key, value));
 }
@@ -154,8 +147,9 @@ void ClearWindowProperties(HWND window) noexcept {
   const vcl::TComPtr<IPropertyStore> store = StoreOf(window, false);
   if (!store) return;
   const PROPVARIANT empty{};
-  for (const PROPERTYKEY* key : {&kAppIdKey, &kRelaunchCommandKey, &kRelaunchDisplayNameResourceKey,
-                                 &kRelaunchIconResourceKey, &kPreventPinningKey})
+  for (const PROPERTYKEY* key :
+       {&PKEY_AppUserModel_ID, &PKEY_AppUserModel_RelaunchCommand, &PKEY_AppUserModel_RelaunchDisplayNameResource,
+        &PKEY_AppUserModel_RelaunchIconResource, &PKEY_AppUserModel_PreventPinning})
     store->SetValue(*key, empty);
 }
 
