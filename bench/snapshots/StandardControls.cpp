@@ -92,6 +92,8 @@ const std::vector<TStandardControl>& StandardControls() {
          return Place<TMonthCalendar>(o, p, x, y, 220, 160); }},
       {"date picker", [](TComponent* o, TWinControl* p, int x, int y) {
          return Place<TDateTimePicker>(o, p, x, y, 160, 24); }},
+      {"disabled date picker", [](TComponent* o, TWinControl* p, int x, int y) {
+         auto* c = Place<TDateTimePicker>(o, p, x, y, 160, 24); EnableWindow(c->Handle(), FALSE); return c; }},
       {"page control", [](TComponent* o, TWinControl* p, int x, int y) {
          auto* c = Place<TPageControl>(o, p, x, y, 160, 80);
          auto* sheet = Create<TTabSheet>(o);

@@ -8,6 +8,7 @@
 #include "snapshots/kplRichEditRange.h"
 #include "snapshots/kplScrollBars.h"
 #include "snapshots/kplSys.h"
+#include "snapshots/kplTheme.h"
 
 #include "controls/ControlStateMark.h"
 #include "controls/CustomControl.h"
@@ -16,6 +17,7 @@
 
 #include <richedit.h>
 #include <uxtheme.h>
+#include <vssym32.h>
 
 namespace kpl {
 
@@ -105,15 +107,31 @@ void PaintNativeChildren(vcl::TWinControl* control, HDC dc, POINT offset) {
   }
 }
 
+// A date picker draws its themed client edge as a date border where the theme has one, and as
+// an edit box's border where it has not (Wine's themes); the theme it opens for its own window
+// is another class's (under Wine the scroll bar's).
+void DrawDatePickerEdge(HWND window, HDC dc, const RECT& r) {
+  const bool enabled = IsWindowEnabled(window);
+  if (const TTheme datePicker(L"DatePicker"); datePicker.Get()) {
+    DrawThemeBackground(datePicker.Get(), dc, DP_DATEBORDER, enabled ? DPDB_NORMAL : DPDB_DISABLED, &r, nullptr);
+    return;
+  }
+  if (const TTheme edit(L"Edit"); edit.Get())
+    DrawThemeBackground(edit.Get(), dc, EP_EDITTEXT, enabled ? ETS_NORMAL : ETS_DISABLED, &r, nullptr);
+}
+
 // A themed control (one that opened a theme for its window: list views, tree views, date
 // pickers) draws its client edge as its theme's border, not as the classic sunken edge; the
 // frame asked for is that edge. False when the classic edge is to be drawn.
-bool DrawThemedClientEdge(HWND window, HDC dc, int edge, int edgeFlags, RECT& r) {
+bool DrawThemedClientEdge(vcl::TWinControl* control, HWND window, HDC dc, int edge, int edgeFlags, RECT& r) {
   if (edge != EDGE_SUNKEN || !(edgeFlags & BF_ADJUST) || !(GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_CLIENTEDGE))
     return false;
   const HTHEME theme = GetWindowTheme(window);
   if (!theme) return false;
-  DrawThemeBackground(theme, dc, 0, 0, &r, nullptr);
+  if (ControlMatchesName(control, L"TDateTimePicker"))
+    DrawDatePickerEdge(window, dc, r);
+  else
+    DrawThemeBackground(theme, dc, 0, 0, &r, nullptr);
   InflateRect(&r, -GetSystemMetrics(SM_CXEDGE), -GetSystemMetrics(SM_CYEDGE));
   return true;
 }
@@ -126,7 +144,7 @@ void DrawControlFrame(vcl::TWinControl* control, HDC dc, int edge, int edgeFlags
   if (edgeFlags <= 0 && !scrollBars) return;
   DrawWindowScrollBars(window, dc);
   RECT r{0, 0, control->Width(), control->Height()};
-  if (edgeFlags > 0 && !DrawThemedClientEdge(window, dc, edge, edgeFlags, r))
+  if (edgeFlags > 0 && !DrawThemedClientEdge(control, window, dc, edge, edgeFlags, r))
     DrawEdge(dc, &r, static_cast<UINT>(edge), static_cast<UINT>(edgeFlags));
   vcl::MoveWindowOrg(dc, r.left, r.top);
   IntersectClipRect(dc, 0, 0, control->ClientWidth(), control->ClientHeight());

@@ -1,5 +1,7 @@
 #include "snapshots/kplScrollBars.h"
 
+#include "snapshots/kplTheme.h"
+
 #include "graphics/DibSurface.h"
 
 #include <uxtheme.h>
@@ -16,23 +18,6 @@
 namespace kpl {
 
 namespace {
-
-// Opened for no window: a theme opened for a window becomes that window's theme (GetWindowTheme),
-// and stays so after it is closed; a themed control would then draw its own border with a class
-// not its own, or with a closed handle.
-class TTheme {
-public:
-  explicit TTheme(const wchar_t* classes) noexcept : theme_(OpenThemeData(nullptr, classes)) {}
-  ~TTheme() {
-    if (theme_) CloseThemeData(theme_);
-  }
-  TTheme(const TTheme&) = delete;
-  TTheme& operator=(const TTheme&) = delete;
-  HTHEME Get() const noexcept { return theme_; }
-
-private:
-  HTHEME theme_;
-};
 
 // Under this platform a themed arrow button takes milliseconds to draw, the rest of a bar a
 // fraction of that (bench/snapshots: "painting it alone"). Each arrow look (theme handle, state

@@ -3,9 +3,6 @@
 #include "Fidelity.h"
 #include "PaintFixture.h"
 
-#include <set>
-#include <string>
-
 using namespace snaptest;
 
 namespace {
@@ -14,13 +11,9 @@ namespace {
 // bench::kChannelTolerance): glyph edges that the screen and a memory bitmap smooth differently.
 constexpr double kMostDiffering = 0.01;
 
-// Still off by more, under Wine: the date picker's themed frame.
-const std::set<std::string> kNotYetFaithful = {"date picker"};
-
 TEST_F(PaintTest, EveryStandardControlsSnapshotLooksAsOnTheScreen) {
   vcl::TWinControl* stage = bench::ShowFidelityStage(form);
   for (const bench::TStandardControl& c : bench::StandardControls()) {
-    if (kNotYetFaithful.count(c.name)) continue;
     SCOPED_TRACE(c.name);
     const bench::TFidelity fidelity = bench::MeasureStandardControl(c, form, stage);
     EXPECT_GT(fidelity.pixels, 0);
