@@ -2,6 +2,7 @@
 
 #include "snapshots/kplSnapshots.h"
 
+#include "controls/PageControl.h"
 #include "controls/Panel.h"
 #include "core/DcGuards.h"
 #include "graphics/DibSurface.h"
@@ -16,6 +17,10 @@ namespace bench {
 namespace {
 
 constexpr int kStableScreenAttempts = 50;
+
+constexpr POINT kPlace{160, 120};
+constexpr int kStageWidth = 400;
+constexpr int kStageHeight = 300;
 constexpr DWORD kStableScreenWaitMs = 40;
 
 bool Same(std::uint32_t a, std::uint32_t b) {
@@ -79,19 +84,32 @@ TFidelity MeasureFidelity(vcl::TWinControl* container, const RECT& area) {
 vcl::TWinControl* ShowFidelityStage(vcl::TCustomForm* form) {
   auto* stage = vcl::Create<vcl::TPanel>(form);
   stage->SetBevelOuter(vcl::bvNone);
-  stage->SetBounds(0, 0, 300, 200);
+  stage->SetBounds(0, 0, kStageWidth, kStageHeight);
   stage->SetParent(form);
   form->Show();
   SetForegroundWindow(form->Handle());
   return stage;
 }
 
-TFidelity MeasureStandardControl(const TStandardControl& control, vcl::TComponent* owner, vcl::TWinControl* stage) {
-  vcl::TWinControl* made = control.make(owner, stage, 8, 8);
+vcl::TWinControl* PlaceOnStage(const TStandardControl& control, vcl::TComponent* owner, vcl::TWinControl* stage) {
+  vcl::TWinControl* made = control.make(owner, stage, kPlace.x, kPlace.y);
   vcl::Application->ProcessMessages();
-  const TFidelity fidelity = MeasureFidelity(stage, {8, 8, 8 + made->Width(), 8 + made->Height()});
+  return made;
+}
+
+TFidelity MeasureStandardControl(const TStandardControl& control, vcl::TComponent* owner, vcl::TWinControl* stage) {
+  vcl::TWinControl* made = PlaceOnStage(control, owner, stage);
+  const TFidelity fidelity = MeasureFidelity(stage, {kPlace.x, kPlace.y, kPlace.x + made->Width(), kPlace.y + made->Height()});
   vcl::Free(made);
   return fidelity;
+}
+
+TFidelity MeasurePage(vcl::TPageControl* pages, int index) {
+  pages->SetActivePageIndex(index);
+  SetForegroundWindow(GetAncestor(pages->Handle(), GA_ROOT));
+  vcl::Application->ProcessMessages();
+  vcl::TTabSheet* page = pages->Pages(index);
+  return MeasureFidelity(page, page->ClientRect());
 }
 
 }  // namespace bench

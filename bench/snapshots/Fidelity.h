@@ -10,6 +10,7 @@
 
 namespace vcl {
 class TCustomForm;
+class TPageControl;
 }  // namespace vcl
 
 namespace bench {
@@ -32,7 +33,15 @@ TFidelity MeasureFidelity(vcl::TWinControl* container, const RECT& area);
 // The stage each standard control is measured on alone: a borderless panel at the form's top
 // left, the form shown and brought to the front.
 vcl::TWinControl* ShowFidelityStage(vcl::TCustomForm* form);
-// Puts the control on the stage (owned by owner), measures it and frees it again.
+// Puts the control on the stage (owned by owner), far from the stage's corner: a control that
+// paints as if the DC's origin were its own window's corner, or clips so, loses most of its
+// picture there.
+vcl::TWinControl* PlaceOnStage(const TStandardControl& control, vcl::TComponent* owner, vcl::TWinControl* stage);
+// Puts the control on the stage, measures it and frees it again.
 TFidelity MeasureStandardControl(const TStandardControl& control, vcl::TComponent* owner, vcl::TWinControl* stage);
+
+// Makes the page the control's active one, brings its form to the front and measures the page's
+// client area. The form must be shown.
+TFidelity MeasurePage(vcl::TPageControl* pages, int index);
 
 }  // namespace bench

@@ -9,10 +9,19 @@
 #include "Sheet.h"
 #include "StandardControls.h"
 
+#include "Unit1.h"
+
 #include "snapshots/kplControlsExt.h"
 #include "snapshots/kplPaintSurface.h"
 #include "snapshots/kplSnapshotBits.h"
+#include "taskbar/kplButtonKeeper.h"
+#include "taskbar/kplSheetKeeper.h"
 #include "taskbar/kplTaskbarApi.h"
+
+#include "controls/PageControl.h"
+#include "controls/StdControls.h"
+#include "forms/Timer.h"
+#include "streaming/FormFiles.h"
 
 #include "forms/Forms.h"
 
@@ -158,14 +167,35 @@ bench::TSpread PaintCost(const bench::TStandardControl& c, vcl::TComponent* owne
 // snapshot differs from the screen, and what painting it costs.
 void MeasureFidelity() {
   auto* form = vcl::Application->CreateForm<vcl::TForm>();
-  form->SetBounds(0, 0, 320, 240);
+  form->SetBounds(0, 0, 440, 360);
   vcl::TWinControl* stage = bench::ShowFidelityStage(form);
   std::printf("snapshot against screen, pixels differing (a channel off by more than %d); painting it alone:\n",
               bench::kChannelTolerance);
   for (const bench::TStandardControl& c : bench::StandardControls()) {
     const bench::TFidelity fidelity = bench::MeasureStandardControl(c, form, stage);
-    std::printf("  %-24s %6.2f %%  (%5d of %5d)  %s\n", c.name.c_str(), 100 * fidelity.Fraction(), fidelity.differing,
+    std::printf("  %-30s %6.2f %%  (%5d of %5d)  %s\n", c.name.c_str(), 100 * fidelity.Fraction(), fidelity.differing,
                 fidelity.pixels, bench::Milliseconds(PaintCost(c, form, stage)).c_str());
+  }
+  vcl::Free(form);
+}
+
+// The SheetKeeper demo's form, read from its stored form as the program reads it, each of its
+// pages shown in turn. Its timer is stopped so that the progress bar holds still while measured.
+// Plain Wine refuses tab thumbnails: the form then works without them, as the program does.
+void MeasureDemoPages() {
+  const vcl::TUnitScope units{&vcl::FormsUnit, &vcl::FormFilesUnit, &vcl::StdControlsUnit,
+                              &kpl::kplButtonKeeperUnit, &kpl::kplSheetKeeperUnit};
+  vcl::Application->SetOnException([](vcl::TObject*, const vcl::Exception& error) {
+    std::printf("  (the SheetKeeper form reports: %ls)\n", error.Message().c_str());
+  });
+  auto* form = vcl::Application->CreateForm<sheetkeeper::TForm1>();
+  if (auto* timer = dynamic_cast<vcl::TTimer*>(form->FindComponent(L"Timer1"))) timer->SetEnabled(false);
+  form->Show();
+  std::printf("the SheetKeeper demo's pages, snapshot against screen:\n");
+  for (int i = 0; i < form->PageControl1->PageCount(); ++i) {
+    const bench::TFidelity fidelity = bench::MeasurePage(form->PageControl1, i);
+    std::printf("  %-30ls %6.2f %%  (%6d of %6d)\n", form->PageControl1->Pages(i)->Caption().c_str(),
+                100 * fidelity.Fraction(), fidelity.differing, fidelity.pixels);
   }
   vcl::Free(form);
 }
@@ -174,6 +204,7 @@ void Run(bool fidelityOnly) {
   vcl::TUnitScope units{&kpl::kplControlsExtUnit};
   if (fidelityOnly) {
     MeasureFidelity();
+    MeasureDemoPages();
     return;
   }
   vcl::TTabSheet* sheet = bench::ShowSheetOfControls();
@@ -183,6 +214,7 @@ void Run(bool fidelityOnly) {
   MeasureSnapshots(sheet);
   MeasureAlphaPass(sheet->ClientRect().right, sheet->ClientRect().bottom);
   MeasureFidelity();
+  MeasureDemoPages();
 }
 
 }  // namespace

@@ -57,6 +57,13 @@ const std::vector<TStandardControl>& StandardControls() {
          auto* c = Place<TEdit>(o, p, x, y, 120, 24); c->SetText(L"Some text"); return c; }},
       {"memo with scroll bars", [](TComponent* o, TWinControl* p, int x, int y) {
          auto* c = WithLines(Place<TMemo>(o, p, x, y, 140, 90)); c->SetScrollBars(ssBoth); return c; }},
+      {"disabled memo with scroll bars", [](TComponent* o, TWinControl* p, int x, int y) {
+         auto* c = WithLines(Place<TMemo>(o, p, x, y, 140, 90));
+         c->SetScrollBars(ssBoth);
+         EnableWindow(c->Handle(), FALSE);
+         return c; }},
+      {"empty memo with scroll bars", [](TComponent* o, TWinControl* p, int x, int y) {
+         auto* c = Place<TMemo>(o, p, x, y, 140, 90); c->SetScrollBars(ssBoth); return c; }},
       {"rich edit", [](TComponent* o, TWinControl* p, int x, int y) {
          return WithLines(Place<TRichEdit>(o, p, x, y, 140, 90)); }},
       {"combo box", [](TComponent* o, TWinControl* p, int x, int y) {
@@ -93,7 +100,9 @@ const std::vector<TStandardControl>& StandardControls() {
       {"date picker", [](TComponent* o, TWinControl* p, int x, int y) {
          return Place<TDateTimePicker>(o, p, x, y, 160, 24); }},
       {"disabled date picker", [](TComponent* o, TWinControl* p, int x, int y) {
-         auto* c = Place<TDateTimePicker>(o, p, x, y, 160, 24); EnableWindow(c->Handle(), FALSE); return c; }},
+         auto* c = Place<TDateTimePicker>(o, p, x, y, 160, 24);
+         EnableWindow(c->Handle(), FALSE);
+         return c; }},
       {"page control", [](TComponent* o, TWinControl* p, int x, int y) {
          auto* c = Place<TPageControl>(o, p, x, y, 160, 80);
          auto* sheet = Create<TTabSheet>(o);

@@ -82,6 +82,12 @@ void PaintSingleControlAtOrigin(vcl::TWinControl* control, HDC dc, const TFrame&
   IntersectClipRect(dc, innerClip.left, innerClip.top, innerClip.right, innerClip.bottom);
 }
 
+// Under Wine a list box clips each item it has its owner draw to the item's place as if the DC's
+// origin were its own window's corner: at a moved origin only the items nearest its corner show.
+bool IsOwnerDrawnListBox(vcl::TWinControl* control, LONG_PTR style) {
+  return (style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) && ControlMatchesName(control, L"TCustomListBox");
+}
+
 bool IsFrameworkChild(vcl::TWinControl* control, HWND child) {
   for (int i = 0; i < control->ControlCount(); ++i) {
     auto* framed = dynamic_cast<vcl::TWinControl*>(control->Controls(i));
@@ -198,7 +204,7 @@ void PaintControlTree(vcl::TWinControl* control, HDC dc, int x, int y) {
   HWND window = control->Handle();
   const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
   const TFrame frame = FrameFromStyles(style, GetWindowLongPtrW(window, GWL_EXSTYLE));
-  if (MatchesList(control, PaintAtOriginClasses()))
+  if (MatchesList(control, PaintAtOriginClasses()) || IsOwnerDrawnListBox(control, style))
     PaintSingleControlAtOrigin(control, dc, frame);
   else
     PaintSingleControl(control, dc, frame.edge, frame.edgeFlags);

@@ -113,7 +113,10 @@ struct TBarParts {
   int buttonLength;  // of each arrow button
   int thumbStart;    // from the bar's start
   int thumbEnd;
-  bool enabled;
+  bool enabled;  // the track and the thumb
+  // Each arrow has a state of its own, and a disabled window's arrows are drawn disabled.
+  bool backEnabled;
+  bool forwardEnabled;
 };
 
 RECT Span(const TBarParts& parts, int from, int to) {
@@ -136,9 +139,10 @@ void DrawThemed(HTHEME theme, HDC dc, const TBarParts& parts) {
   const int length = Length(parts);
   const RECT back = Span(parts, 0, parts.buttonLength);
   const RECT forward = Span(parts, length - parts.buttonLength, length);
-  const int stateOffset = parts.enabled ? ABS_UPNORMAL : ABS_UPDISABLED;
-  const int backState = (parts.vertical ? ABS_UPNORMAL : ABS_LEFTNORMAL) - ABS_UPNORMAL + stateOffset;
-  const int forwardState = (parts.vertical ? ABS_DOWNNORMAL : ABS_RIGHTNORMAL) - ABS_UPNORMAL + stateOffset;
+  // Disabled arrows sit four states after the normal ones.
+  const int backState = (parts.vertical ? ABS_UPNORMAL : ABS_LEFTNORMAL) + (parts.backEnabled ? 0 : ABS_UPDISABLED - ABS_UPNORMAL);
+  const int forwardState =
+      (parts.vertical ? ABS_DOWNNORMAL : ABS_RIGHTNORMAL) + (parts.forwardEnabled ? 0 : ABS_UPDISABLED - ABS_UPNORMAL);
   ArrowLooks().Draw(theme, dc, backState, back);
   ArrowLooks().Draw(theme, dc, forwardState, forward);
   const int trackState = parts.enabled ? SCRBS_NORMAL : SCRBS_DISABLED;
@@ -159,9 +163,10 @@ void DrawClassic(HDC dc, const TBarParts& parts) {
   const int length = Length(parts);
   RECT back = Span(parts, 0, parts.buttonLength);
   RECT forward = Span(parts, length - parts.buttonLength, length);
-  const UINT inactive = parts.enabled ? 0 : DFCS_INACTIVE;
-  DrawFrameControl(dc, &back, DFC_SCROLL, (parts.vertical ? DFCS_SCROLLUP : DFCS_SCROLLLEFT) | inactive);
-  DrawFrameControl(dc, &forward, DFC_SCROLL, (parts.vertical ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT) | inactive);
+  DrawFrameControl(dc, &back, DFC_SCROLL,
+                   (parts.vertical ? DFCS_SCROLLUP : DFCS_SCROLLLEFT) | (parts.backEnabled ? 0 : DFCS_INACTIVE));
+  DrawFrameControl(dc, &forward, DFC_SCROLL,
+                   (parts.vertical ? DFCS_SCROLLDOWN : DFCS_SCROLLRIGHT) | (parts.forwardEnabled ? 0 : DFCS_INACTIVE));
   const RECT track = Span(parts, parts.buttonLength, length - parts.buttonLength);
   FillRect(dc, &track, GetSysColorBrush(COLOR_SCROLLBAR));
   if (!parts.enabled || parts.thumbEnd <= parts.thumbStart) return;
@@ -176,8 +181,11 @@ std::optional<TBarParts> BarParts(HWND window, LONG object, const RECT& windowRe
   if (!GetScrollBarInfo(window, object, &info)) return {};
   if (info.rgstate[0] & (STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_OFFSCREEN)) return {};
   const bool vertical = object == OBJID_VSCROLL;
-  TBarParts parts{vertical, info.rcScrollBar, 0, info.xyThumbTop, info.xyThumbBottom,
-                  !(info.rgstate[0] & STATE_SYSTEM_UNAVAILABLE)};
+  // rgstate: the bar, then the back arrow, page back, thumb, page forward, forward arrow.
+  const auto available = [&info](int part) { return !(info.rgstate[part] & STATE_SYSTEM_UNAVAILABLE); };
+  const bool windowEnabled = IsWindowEnabled(window);
+  TBarParts parts{vertical,     info.rcScrollBar,           0, info.xyThumbTop, info.xyThumbBottom, available(0),
+                  windowEnabled && available(1), windowEnabled && available(5)};
   OffsetRect(&parts.bar, -windowRect.left, -windowRect.top);
   // The arrow buttons' size as the system draws them, halved on a bar too short for two:
   // dxyLineButton cannot say it, since this platform puts the thumb's length there.

@@ -210,8 +210,10 @@ TEST_F(PaintTest, ThemedScrollBarArrowsAreTheThemesOwnDrawingAtEveryPaint) {
     SCROLLBARINFO info{};
     info.cbSize = sizeof info;
     ASSERT_TRUE(GetScrollBarInfo(control->Handle(), bar, &info));
-    // Disabled arrows sit four states further on.
-    const int disabled = info.rgstate[0] & STATE_SYSTEM_UNAVAILABLE ? ABS_UPDISABLED - ABS_UPNORMAL : 0;
+    // Each arrow's own state; disabled arrows sit four states further on.
+    const auto disabled = [&info](bool forward) {
+      return info.rgstate[forward ? 5 : 1] & STATE_SYSTEM_UNAVAILABLE ? ABS_UPDISABLED - ABS_UPNORMAL : 0;
+    };
     for (int paint = 0; paint < 2; ++paint) {
       SCOPED_TRACE(paint == 0 ? "first paint" : "second paint");
       TTestSurface painted(120, 80, 0);
@@ -228,7 +230,7 @@ TEST_F(PaintTest, ThemedScrollBarArrowsAreTheThemesOwnDrawingAtEveryPaint) {
           start = end - length;
         else
           end = start + length;
-        const int state = arrow.normalState + disabled;
+        const int state = arrow.normalState + disabled(arrow.forward);
         const int width = place.right - place.left;
         const int height = place.bottom - place.top;
         TTestSurface expected(width, height, 0);
