@@ -7,6 +7,8 @@ start_xvfb() {
   for _ in $(seq 200); do [ -s "$fd_file" ] && break; sleep 0.05; done
   [ -s "$fd_file" ] || { echo "Xvfb did not start" >&2; return 1; }
   export DISPLAY=":$(cat "$fd_file")"
+  XENVIRONMENT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/xresources"
+  export XENVIRONMENT
   rm -f "$fd_file"
 }
 
