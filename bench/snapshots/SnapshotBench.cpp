@@ -152,15 +152,20 @@ void MeasureAlphaPass(int width, int height) {
               bench::Ratio(bench::RatioSpread(routes[0], routes[1])).c_str());
 }
 
-// What painting one control alone into a warm bitmap costs: where a sheet's paint time goes.
+// What painting the control alone into a warm bitmap costs: where a sheet's paint time goes.
+bench::TSpread PaintCost(vcl::TWinControl* control) {
+  const vcl::TDibSurface warm(control->Width(), control->Height());
+  std::vector<bench::TRoute> routes = {{"paint", [&] { kpl::PaintControlTree(control, warm.Dc(), 0, 0); }}};
+  bench::RunInterleaved(routes, kRounds / 10);
+  return bench::SpreadOf(routes[0].seconds);
+}
+
 bench::TSpread PaintCost(const bench::TStandardControl& c, vcl::TComponent* owner, vcl::TWinControl* stage) {
   vcl::TWinControl* made = c.make(owner, stage, 8, 8);
   vcl::Application->ProcessMessages();
-  const vcl::TDibSurface warm(made->Width(), made->Height());
-  std::vector<bench::TRoute> routes = {{c.name, [&] { kpl::PaintControlTree(made, warm.Dc(), 0, 0); }}};
-  bench::RunInterleaved(routes, kRounds / 10);
+  const bench::TSpread cost = PaintCost(made);
   vcl::Free(made);
-  return bench::SpreadOf(routes[0].seconds);
+  return cost;
 }
 
 // Each standard control shown on its own, unobscured: the share of its pixels in which the
@@ -191,11 +196,12 @@ void MeasureDemoPages() {
   auto* form = vcl::Application->CreateForm<sheetkeeper::TForm1>();
   if (auto* timer = dynamic_cast<vcl::TTimer*>(form->FindComponent(L"Timer1"))) timer->SetEnabled(false);
   form->Show();
-  std::printf("the SheetKeeper demo's pages, snapshot against screen:\n");
+  std::printf("the SheetKeeper demo's pages, snapshot against screen; painting the page:\n");
   for (int i = 0; i < form->PageControl1->PageCount(); ++i) {
     const bench::TFidelity fidelity = bench::MeasurePage(form->PageControl1, i);
-    std::printf("  %-30ls %6.2f %%  (%6d of %6d)\n", form->PageControl1->Pages(i)->Caption().c_str(),
-                100 * fidelity.Fraction(), fidelity.differing, fidelity.pixels);
+    vcl::TTabSheet* page = form->PageControl1->Pages(i);
+    std::printf("  %-30ls %6.2f %%  (%6d of %6d)  %s\n", page->Caption().c_str(), 100 * fidelity.Fraction(),
+                fidelity.differing, fidelity.pixels, bench::Milliseconds(PaintCost(page)).c_str());
   }
   vcl::Free(form);
 }
