@@ -80,6 +80,18 @@ const std::vector<TStandardControl>& StandardControls() {
          return c; }},
       {"scroll bar", [](TComponent* o, TWinControl* p, int x, int y) {
          auto* c = Place<TScrollBar>(o, p, x, y, 160, 17); c->SetPosition(40); return c; }},
+      {"vertical scroll bar", [](TComponent* o, TWinControl* p, int x, int y) {
+         auto* c = Place<TScrollBar>(o, p, x, y, 120, 17);
+         c->SetKind(sbVertical);  // turns the bar's bounds: 17 x 120
+         c->SetPosition(70);
+         return c; }},
+      // Too short for two whole arrows and the least track between them.
+      {"short vertical scroll bar", [](TComponent* o, TWinControl* p, int x, int y) {
+         auto* c = Place<TScrollBar>(o, p, x, y, 30, 17);
+         c->SetKind(sbVertical);
+         return c; }},
+      {"short memo with scroll bars", [](TComponent* o, TWinControl* p, int x, int y) {
+         auto* c = WithLines(Place<TMemo>(o, p, x, y, 140, 30)); c->SetScrollBars(ssBoth); return c; }},
       {"static text", [](TComponent* o, TWinControl* p, int x, int y) {
          auto* c = Place<TStaticText>(o, p, x, y, 120, 20); c->SetCaption(L"Static"); c->SetBorderStyle(sbsSunken); return c; }},
       {"group box", [](TComponent* o, TWinControl* p, int x, int y) {

@@ -173,6 +173,7 @@ void InvokePaintWindow(vcl::TControl* control, HDC dc) {
 }
 
 void PaintSingleControl(vcl::TWinControl* control, HDC dc, int edge, int edgeFlags) {
+  if (ControlMatchesName(control, L"TScrollBar") && DrawScrollBarControl(control->Handle(), dc)) return;
   control->Perform(WM_ERASEBKGND, AsWParam(dc), 0);
   if (ControlMatchesName(control, L"TRichEdit")) {
     DrawControlFrame(control, dc, edge, edgeFlags);

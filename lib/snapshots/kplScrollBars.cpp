@@ -174,22 +174,28 @@ void DrawClassic(HDC dc, const TBarParts& parts) {
   DrawEdge(dc, &thumb, EDGE_RAISED, BF_RECT | BF_MIDDLE);
 }
 
-// The bar's parts, in the window's coordinates; empty when the bar is not shown.
-std::optional<TBarParts> BarParts(HWND window, LONG object, const RECT& windowRect) {
+// The track a bar keeps between its arrows however short it is, in pixels.
+constexpr int kLeastTrack = 4;
+
+// The bar's parts, in the window's coordinates; empty when the bar is not shown. object is
+// OBJID_VSCROLL or OBJID_HSCROLL for a window's own bars, OBJID_CLIENT for a scroll-bar control.
+std::optional<TBarParts> BarParts(HWND window, LONG object, bool vertical, const RECT& windowRect) {
   SCROLLBARINFO info{};
   info.cbSize = sizeof(info);
   if (!GetScrollBarInfo(window, object, &info)) return {};
   if (info.rgstate[0] & (STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_OFFSCREEN)) return {};
-  const bool vertical = object == OBJID_VSCROLL;
   // rgstate: the bar, then the back arrow, page back, thumb, page forward, forward arrow.
   const auto available = [&info](int part) { return !(info.rgstate[part] & STATE_SYSTEM_UNAVAILABLE); };
   const bool windowEnabled = IsWindowEnabled(window);
   TBarParts parts{vertical,     info.rcScrollBar,           0, info.xyThumbTop, info.xyThumbBottom, available(0),
                   windowEnabled && available(1), windowEnabled && available(5)};
   OffsetRect(&parts.bar, -windowRect.left, -windowRect.top);
-  // The arrow buttons' size as the system draws them, halved on a bar too short for two:
-  // dxyLineButton cannot say it, since this platform puts the thumb's length there.
-  parts.buttonLength = std::min(GetSystemMetrics(vertical ? SM_CYVSCROLL : SM_CXHSCROLL), Length(parts) / 2);
+  // The arrow buttons' size as the system draws them (dxyLineButton cannot say it, since this
+  // platform puts the thumb's length there); on a bar too short for two arrows and the least
+  // track between them, the arrows share what is left after that track.
+  const int arrow = GetSystemMetrics(vertical ? SM_CYVSCROLL : SM_CXHSCROLL);
+  const int length = Length(parts);
+  parts.buttonLength = length > 2 * arrow + kLeastTrack ? arrow : std::max(0, (length - kLeastTrack) / 2);
   return parts;
 }
 
@@ -211,8 +217,10 @@ void DrawWindowScrollBars(HWND window, HDC dc) {
   GetWindowRect(window, &windowRect);
   const TTheme theme(L"Scrollbar");
   if (theme.Get()) ArrowLooks().FollowTheme();
-  const std::optional<TBarParts> vertical = (style & WS_VSCROLL) ? BarParts(window, OBJID_VSCROLL, windowRect) : std::nullopt;
-  const std::optional<TBarParts> horizontal = (style & WS_HSCROLL) ? BarParts(window, OBJID_HSCROLL, windowRect) : std::nullopt;
+  const std::optional<TBarParts> vertical =
+      (style & WS_VSCROLL) ? BarParts(window, OBJID_VSCROLL, true, windowRect) : std::nullopt;
+  const std::optional<TBarParts> horizontal =
+      (style & WS_HSCROLL) ? BarParts(window, OBJID_HSCROLL, false, windowRect) : std::nullopt;
   // This platform reports the two bars a pixel into each other and draws the vertical one
   // last; each reaches as far as it is reported, and the box where they meet is the rest.
   if (horizontal) DrawBar(dc, theme.Get(), *horizontal);
@@ -222,6 +230,19 @@ void DrawWindowScrollBars(HWND window, HDC dc) {
                    vertical->bar.right, horizontal->bar.bottom};
     FillRect(dc, &box, GetSysColorBrush(COLOR_BTNFACE));
   }
+}
+
+bool DrawScrollBarControl(HWND window, HDC dc) {
+  const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
+  if (style & (SBS_SIZEBOX | SBS_SIZEGRIP)) return false;
+  RECT windowRect{};
+  GetWindowRect(window, &windowRect);
+  const std::optional<TBarParts> parts = BarParts(window, OBJID_CLIENT, style & SBS_VERT, windowRect);
+  if (!parts) return false;
+  const TTheme theme(L"Scrollbar");
+  if (theme.Get()) ArrowLooks().FollowTheme();
+  DrawBar(dc, theme.Get(), *parts);
+  return true;
 }
 
 }  // namespace kpl

@@ -11,6 +11,11 @@ namespace kpl {
 // origin is the window's outer top-left corner.
 void DrawWindowScrollBars(HWND window, HDC dc);
 
+// Draws a scroll-bar control the same way, into dc whose origin is its outer top-left corner:
+// its own painting draws each themed arrow afresh, at a cost many times that of the copy kept
+// here. False, with nothing drawn, for a size box or a bar the system reports hidden.
+bool DrawScrollBarControl(HWND window, HDC dc);
+
 // Frees the arrow looks kept for drawing scroll bars quickly (the unit calls it as it finishes).
 void ForgetScrollBarLooks() noexcept;
 
