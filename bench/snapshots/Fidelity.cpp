@@ -99,7 +99,8 @@ vcl::TWinControl* PlaceOnStage(const TStandardControl& control, vcl::TComponent*
 
 TFidelity MeasureStandardControl(const TStandardControl& control, vcl::TComponent* owner, vcl::TWinControl* stage) {
   vcl::TWinControl* made = PlaceOnStage(control, owner, stage);
-  const TFidelity fidelity = MeasureFidelity(stage, {kPlace.x, kPlace.y, kPlace.x + made->Width(), kPlace.y + made->Height()});
+  const RECT area{kPlace.x, kPlace.y, kPlace.x + made->Width(), kPlace.y + made->Height()};
+  const TFidelity fidelity = MeasureFidelity(stage, area);
   vcl::Free(made);
   return fidelity;
 }

@@ -140,9 +140,9 @@ void DrawThemed(HTHEME theme, HDC dc, const TBarParts& parts) {
   const RECT back = Span(parts, 0, parts.buttonLength);
   const RECT forward = Span(parts, length - parts.buttonLength, length);
   // Disabled arrows sit four states after the normal ones.
-  const int backState = (parts.vertical ? ABS_UPNORMAL : ABS_LEFTNORMAL) + (parts.backEnabled ? 0 : ABS_UPDISABLED - ABS_UPNORMAL);
-  const int forwardState =
-      (parts.vertical ? ABS_DOWNNORMAL : ABS_RIGHTNORMAL) + (parts.forwardEnabled ? 0 : ABS_UPDISABLED - ABS_UPNORMAL);
+  constexpr int kDisabled = ABS_UPDISABLED - ABS_UPNORMAL;
+  const int backState = (parts.vertical ? ABS_UPNORMAL : ABS_LEFTNORMAL) + (parts.backEnabled ? 0 : kDisabled);
+  const int forwardState = (parts.vertical ? ABS_DOWNNORMAL : ABS_RIGHTNORMAL) + (parts.forwardEnabled ? 0 : kDisabled);
   ArrowLooks().Draw(theme, dc, backState, back);
   ArrowLooks().Draw(theme, dc, forwardState, forward);
   const int trackState = parts.enabled ? SCRBS_NORMAL : SCRBS_DISABLED;
@@ -187,7 +187,7 @@ std::optional<TBarParts> BarParts(HWND window, LONG object, bool vertical, const
   // rgstate: the bar, then the back arrow, page back, thumb, page forward, forward arrow.
   const auto available = [&info](int part) { return !(info.rgstate[part] & STATE_SYSTEM_UNAVAILABLE); };
   const bool windowEnabled = IsWindowEnabled(window);
-  TBarParts parts{vertical,     info.rcScrollBar,           0, info.xyThumbTop, info.xyThumbBottom, available(0),
+  TBarParts parts{vertical, info.rcScrollBar, 0, info.xyThumbTop, info.xyThumbBottom, available(0),
                   windowEnabled && available(1), windowEnabled && available(5)};
   OffsetRect(&parts.bar, -windowRect.left, -windowRect.top);
   // The arrow buttons' size as the system draws them (dxyLineButton cannot say it, since this
