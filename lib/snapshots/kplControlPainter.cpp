@@ -118,11 +118,11 @@ void PaintNativeChildren(vcl::TWinControl* control, HDC dc, POINT offset) {
 // is another class's (under Wine the scroll bar's).
 void DrawDatePickerEdge(HWND window, HDC dc, const RECT& r) {
   const bool enabled = IsWindowEnabled(window);
-  if (const TTheme datePicker(L"DatePicker"); datePicker.Get()) {
+  if (const TOwnedTheme datePicker = OpenTheme(L"DatePicker")) {
     DrawThemeBackground(datePicker.Get(), dc, DP_DATEBORDER, enabled ? DPDB_NORMAL : DPDB_DISABLED, &r, nullptr);
     return;
   }
-  if (const TTheme edit(L"Edit"); edit.Get())
+  if (const TOwnedTheme edit = OpenTheme(L"Edit"))
     DrawThemeBackground(edit.Get(), dc, EP_EDITTEXT, enabled ? ETS_NORMAL : ETS_DISABLED, &r, nullptr);
 }
 

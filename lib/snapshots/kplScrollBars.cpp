@@ -52,7 +52,6 @@ public:
 
   void Clear() noexcept {
     looks_.clear();
-    for (HTHEME theme : held_) CloseThemeData(theme);
     held_.clear();
     themeName_.clear();
   }
@@ -71,13 +70,11 @@ private:
   // Holds the handle open while looks are kept for it; false when opening the class again gives
   // another handle, so no look can be kept under this one.
   bool Hold(HTHEME theme) {
-    if (std::find(held_.begin(), held_.end(), theme) != held_.end()) return true;
-    const HTHEME again = OpenThemeData(nullptr, L"Scrollbar");
-    if (again != theme) {
-      if (again) CloseThemeData(again);
-      return false;
-    }
-    held_.push_back(again);
+    if (std::any_of(held_.begin(), held_.end(), [theme](const TOwnedTheme& held) { return held.Get() == theme; }))
+      return true;
+    TOwnedTheme again = OpenTheme(L"Scrollbar");
+    if (again.Get() != theme) return false;
+    held_.push_back(std::move(again));
     return true;
   }
 
@@ -98,7 +95,7 @@ private:
   }
 
   std::map<TKey, std::unique_ptr<vcl::TDibSurface>> looks_;
-  std::vector<HTHEME> held_;
+  std::vector<TOwnedTheme> held_;
   std::wstring themeName_;
 };
 
@@ -215,7 +212,7 @@ void DrawWindowScrollBars(HWND window, HDC dc) {
   if (!(style & (WS_VSCROLL | WS_HSCROLL))) return;
   RECT windowRect{};
   GetWindowRect(window, &windowRect);
-  const TTheme theme(L"Scrollbar");
+  const TOwnedTheme theme = OpenTheme(L"Scrollbar");
   if (theme.Get()) ArrowLooks().FollowTheme();
   const std::optional<TBarParts> vertical =
       (style & WS_VSCROLL) ? BarParts(window, OBJID_VSCROLL, true, windowRect) : std::nullopt;
@@ -239,7 +236,7 @@ bool DrawScrollBarControl(HWND window, HDC dc) {
   GetWindowRect(window, &windowRect);
   const std::optional<TBarParts> parts = BarParts(window, OBJID_CLIENT, style & SBS_VERT, windowRect);
   if (!parts) return false;
-  const TTheme theme(L"Scrollbar");
+  const TOwnedTheme theme = OpenTheme(L"Scrollbar");
   if (theme.Get()) ArrowLooks().FollowTheme();
   DrawBar(dc, theme.Get(), *parts);
   return true;
