@@ -1,7 +1,8 @@
 // Which paint-into-a-DC calls each native control answers under this platform: each control, shown
 // on screen, is asked by one call at a time to paint into a memory bitmap filled with one colour;
 // the program prints how many pixels of its frame ring, its scroll bars and its client area the call
-// changed. Written to show where a snapshot must take another route.
+// changed; and what an owner-drawn list box prints at a moved origin. Written to show where a
+// snapshot must take another route.
 
 #include <windows.h>
 #include <commctrl.h>
@@ -110,6 +111,51 @@ void Fill(HWND window, UINT addMessage) {
   for (int i = 0; i < 12; ++i) SendMessageW(window, addMessage, 0, reinterpret_cast<LPARAM>(L"Line of the text, long enough\r\n"));
 }
 
+// An owner-drawn list box's items, drawn black by its parent, printed once at the bitmap's corner
+// and once at a moved origin. Under Wine the list box clips each item as if the DC's origin were
+// its own corner: at the moved origin only the part nearest that corner shows.
+WNDPROC parentProcedure = nullptr;
+
+LRESULT CALLBACK DrawItemsBlack(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_DRAWITEM) {
+    const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+    FillRect(item->hDC, &item->rcItem, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    return TRUE;
+  }
+  return CallWindowProcW(parentProcedure, window, message, wParam, lParam);
+}
+
+void ProbeMovedOrigin(const char* label, HWND window) {
+  RECT client{};
+  GetClientRect(window, &client);
+  const POINT moved{100, 60};
+  const int width = client.right + moved.x;
+  const int height = client.bottom + moved.y;
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  auto* pixels = static_cast<std::uint32_t*>(bits);
+  std::printf("%s (client %ld x %ld), WM_PRINTCLIENT, black item pixels:\n", label, client.right, client.bottom);
+  for (const POINT origin : {POINT{0, 0}, moved}) {
+    GdiFlush();
+    std::fill(pixels, pixels + width * height, kUntouched);
+    SetWindowOrgEx(dc, -origin.x, -origin.y, nullptr);
+    SendMessageW(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+    SetWindowOrgEx(dc, 0, 0, nullptr);
+    GdiFlush();
+    int black = 0;
+    for (int y = origin.y; y < origin.y + client.bottom; ++y)
+      for (int x = origin.x; x < origin.x + client.right; ++x) black += (pixels[y * width + x] & 0xFFFFFF) == 0;
+    std::printf("  origin at (%3ld, %3ld)     %5d\n", origin.x, origin.y, black);
+  }
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+}
+
 }  // namespace
 
 int main() {
@@ -123,12 +169,17 @@ int main() {
   Fill(list, LB_ADDSTRING);
   HWND bar = Make(form, L"SCROLLBAR", SBS_HORZ, 0, 200, 160, 17);
   HWND rich = Make(form, RICHEDIT_CLASSW, ES_MULTILINE, WS_EX_CLIENTEDGE, 230, 140, 90);
+  parentProcedure = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(form, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&DrawItemsBlack)));
+  HWND ownerDrawn = Make(form, L"LISTBOX", LBS_OWNERDRAWFIXED | LBS_HASSTRINGS, WS_EX_CLIENTEDGE, 330, 150, 90);
+  Fill(ownerDrawn, LB_ADDSTRING);
   SetWindowTextW(rich, L"Rich text");
   UpdateWindow(form);
   Probe("edit, multi-line, both scroll bars, client edge", memo);
   Probe("list box, vertical scroll bar, client edge", list);
   Probe("scroll bar control", bar);
   Probe("rich edit 2.0, client edge", rich, true);
+  ProbeMovedOrigin("owner-drawn list box", ownerDrawn);
   DestroyWindow(form);
   return 0;
 }

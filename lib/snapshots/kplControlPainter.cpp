@@ -82,8 +82,8 @@ void PaintSingleControlAtOrigin(vcl::TWinControl* control, HDC dc, const TFrame&
   IntersectClipRect(dc, innerClip.left, innerClip.top, innerClip.right, innerClip.bottom);
 }
 
-// Under Wine a list box clips each item it has its owner draw to the item's place as if the DC's
-// origin were its own window's corner: at a moved origin only the items nearest its corner show.
+// Under Wine a list box clips the items its owner draws as if the DC's origin were its own
+// corner: at a moved origin only the part nearest that corner shows (bench/probes/PrintProbe.cpp).
 bool IsOwnerDrawnListBox(vcl::TWinControl* control, LONG_PTR style) {
   return (style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) && ControlMatchesName(control, L"TCustomListBox");
 }
