@@ -17,11 +17,12 @@ namespace bench {
 namespace {
 
 constexpr int kStableScreenAttempts = 50;
+constexpr DWORD kStableScreenWaitMs = 40;
 
+// Where each control stands on the stage (PlaceOnStage says why so far from its corner).
 constexpr POINT kPlace{160, 120};
 constexpr int kStageWidth = 400;
 constexpr int kStageHeight = 300;
-constexpr DWORD kStableScreenWaitMs = 40;
 
 bool Same(std::uint32_t a, std::uint32_t b) {
   for (int shift = 0; shift < 24; shift += 8)

@@ -25,9 +25,11 @@ TEST_F(PaintTest, EveryStandardControlsSnapshotLooksAsOnTheScreen) {
   }
 }
 
-const bench::TStandardControl& StandardControl(const std::string& name) {
+const bench::TStandardControl* StandardControl(const std::string& name) {
   const auto& all = bench::StandardControls();
-  return *std::find_if(all.begin(), all.end(), [&](const bench::TStandardControl& c) { return c.name == name; });
+  const auto found =
+      std::find_if(all.begin(), all.end(), [&](const bench::TStandardControl& c) { return c.name == name; });
+  return found == all.end() ? nullptr : &*found;
 }
 
 // The arrow buttons of the control's bars, in the stage's client coordinates.
@@ -60,7 +62,9 @@ TEST_F(PaintTest, ScrollBarArrowsLookAsOnTheScreen) {
   vcl::TWinControl* stage = bench::ShowFidelityStage(form);
   for (const char* name : {"memo with scroll bars", "disabled memo with scroll bars"}) {
     SCOPED_TRACE(name);
-    vcl::TWinControl* memo = bench::PlaceOnStage(StandardControl(name), form, stage);
+    const bench::TStandardControl* control = StandardControl(name);
+    ASSERT_NE(control, nullptr);
+    vcl::TWinControl* memo = bench::PlaceOnStage(*control, form, stage);
     const std::vector<RECT> arrows = ArrowPlaces(memo, stage);
     ASSERT_EQ(arrows.size(), 4u);
     for (const RECT& arrow : arrows) {
