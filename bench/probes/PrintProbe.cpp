@@ -62,18 +62,42 @@ TRegions Changed(HWND window, const std::uint32_t* pixels, int width, int height
   return regions;
 }
 
+// A top-down 32-bit bitmap selected into a memory DC, for the calls to paint into.
+class TProbeBitmap {
+public:
+  TProbeBitmap(int width, int height) : dc_(CreateCompatibleDC(nullptr)) {
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    old_ = SelectObject(dc_, bitmap_);
+    pixels_ = static_cast<std::uint32_t*>(bits);
+  }
+  ~TProbeBitmap() {
+    SelectObject(dc_, old_);
+    DeleteObject(bitmap_);
+    DeleteDC(dc_);
+  }
+  TProbeBitmap(const TProbeBitmap&) = delete;
+  TProbeBitmap& operator=(const TProbeBitmap&) = delete;
+  HDC Dc() const { return dc_; }
+  std::uint32_t* Pixels() const { return pixels_; }
+
+private:
+  HDC dc_;
+  HBITMAP bitmap_ = nullptr;
+  HGDIOBJ old_ = nullptr;
+  std::uint32_t* pixels_ = nullptr;
+};
+
 void Probe(const char* label, HWND window, bool richEdit = false) {
   RECT r{};
   GetWindowRect(window, &r);
   const int width = r.right - r.left;
   const int height = r.bottom - r.top;
-  BITMAPINFO info{};
-  info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-  void* bits = nullptr;
-  HDC dc = CreateCompatibleDC(nullptr);
-  HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(dc, bitmap);
-  auto* pixels = static_cast<std::uint32_t*>(bits);
+  const TProbeBitmap target(width, height);
+  HDC dc = target.Dc();
+  std::uint32_t* pixels = target.Pixels();
   std::printf("%s (%d x %d):\n", label, width, height);
   for (const TCall& call : kCalls) {
     GdiFlush();
@@ -97,9 +121,6 @@ void Probe(const char* label, HWND window, bool richEdit = false) {
     std::printf("  %-22s frame %5d  scroll bars %5d  client %5d  (returns %ld)\n", "EM_FORMATRANGE", changed.frame,
                 changed.scrollBars, changed.client, static_cast<long>(result));
   }
-  SelectObject(dc, old);
-  DeleteObject(bitmap);
-  DeleteDC(dc);
 }
 
 HWND Make(HWND parent, const wchar_t* cls, DWORD style, DWORD exStyle, int y, int width, int height) {
@@ -131,13 +152,9 @@ void ProbeMovedOrigin(const char* label, HWND window) {
   const POINT moved{100, 60};
   const int width = client.right + moved.x;
   const int height = client.bottom + moved.y;
-  BITMAPINFO info{};
-  info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-  void* bits = nullptr;
-  HDC dc = CreateCompatibleDC(nullptr);
-  HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(dc, bitmap);
-  auto* pixels = static_cast<std::uint32_t*>(bits);
+  const TProbeBitmap target(width, height);
+  HDC dc = target.Dc();
+  std::uint32_t* pixels = target.Pixels();
   std::printf("%s (client %ld x %ld), WM_PRINTCLIENT, black item pixels:\n", label, client.right, client.bottom);
   for (const POINT origin : {POINT{0, 0}, moved}) {
     GdiFlush();
@@ -151,9 +168,6 @@ void ProbeMovedOrigin(const char* label, HWND window) {
       for (int x = origin.x; x < origin.x + client.right; ++x) black += (pixels[y * width + x] & 0xFFFFFF) == 0;
     std::printf("  origin at (%3ld, %3ld)     %5d\n", origin.x, origin.y, black);
   }
-  SelectObject(dc, old);
-  DeleteObject(bitmap);
-  DeleteDC(dc);
 }
 
 }  // namespace
