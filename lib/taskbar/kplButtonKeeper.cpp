@@ -17,7 +17,6 @@ namespace kpl {
 namespace {
 
 void InitButtonKeeper() {
-  RegisterTaskbarButtonCreatedMsg();
   vcl::RegisterClasses({TkplButtonKeeper::StaticClass()});
 }
 
@@ -148,27 +147,30 @@ int TkplTaskbarThumbButtonCollection::BuildThumbButtons(TThumbButtonArray& butto
   return count;
 }
 
-void TkplTaskbarThumbButtonCollection::AddThumbButtons() {
+bool TkplTaskbarThumbButtonCollection::AddThumbButtons() {
+  ITaskbarList4* taskbar = TaskbarList();
+  if (!taskbar) return false;
+  TThumbButtonArray buttons;
+  const int count = BuildThumbButtons(buttons);
+  if (count == 0) return false;
+  if (vcl::TCustomImageList* images = manager_->Images())
+    vcl::OleCheck(taskbar->ThumbBarSetImageList(TaskbarWindow(), images->Handle()));
+  vcl::OleCheck(taskbar->ThumbBarAddButtons(TaskbarWindow(), static_cast<UINT>(count), buttons.data()));
+  return true;
+}
+
+void TkplTaskbarThumbButtonCollection::UpdateThumbButtons() {
   ITaskbarList4* taskbar = TaskbarList();
   if (!taskbar) return;
   TThumbButtonArray buttons;
   const int count = BuildThumbButtons(buttons);
   if (count == 0) return;
-  if (vcl::TCustomImageList* images = manager_->Images())
-    vcl::OleCheck(taskbar->ThumbBarSetImageList(TaskbarWindow(), images->Handle()));
-  vcl::OleCheck(taskbar->ThumbBarAddButtons(TaskbarWindow(), static_cast<UINT>(count), buttons.data()));
+  vcl::OleCheck(taskbar->ThumbBarUpdateButtons(TaskbarWindow(), static_cast<UINT>(count), buttons.data()));
 }
 
 // A button's removal is announced while it is being freed: the collection hands a failure
 // there to the application's handler.
-void TkplTaskbarThumbButtonCollection::Update(vcl::TCollectionItem*) {
-  ITaskbarList4* taskbar = TaskbarList();
-  if (!manager_->ButtonsAdded() || !taskbar) return;
-  TThumbButtonArray buttons;
-  const int count = BuildThumbButtons(buttons);
-  if (count == 0) return;
-  vcl::OleCheck(taskbar->ThumbBarUpdateButtons(TaskbarWindow(), static_cast<UINT>(count), buttons.data()));
-}
+void TkplTaskbarThumbButtonCollection::Update(vcl::TCollectionItem*) { manager_->ThumbButtonsChanged(); }
 
 // ---------------------------------------------------------------------------------------------
 // TkplButtonKeeper
@@ -203,9 +205,10 @@ TkplButtonKeeper::TkplButtonKeeper(vcl::TComponent* owner)
       windowProperties_(std::make_unique<TkplWindowProperties>([this] { WindowPropertiesChanged(); })),
       thumbButtons_(std::make_unique<TkplTaskbarThumbButtonCollection>(this)),
       hook_([this](UINT message, WPARAM wParam, LPARAM lParam) { return TaskbarWndProc(message, wParam, lParam); }),
-      taskbarWindowWatch_([this] { FollowTaskbarWindow(); }),
+      taskbarWindowWatch_([this] { FollowTaskbarWindow(); }, [this] { TaskbarButtonCreated(); }),
       clipControlHook_(
           [this](UINT message, WPARAM wParam, LPARAM lParam) { return ClipControlWndProc(message, wParam, lParam); }),
+      flashHook_([this](UINT message, WPARAM wParam, LPARAM lParam) { return FlashWndProc(message, wParam, lParam); }),
       clipControlWatch_(nullptr, [this] {
         // The control's window was made again: the clip follows it there.
         clipControlHook_.Install(thumbnailClipControl_->Handle());
@@ -236,10 +239,7 @@ void TkplButtonKeeper::SetActive(bool active) {
 void TkplButtonKeeper::Activate() {
   vcl::TRollback rollback;
   HookTaskbarWindow();
-  rollback.Add([this, added = buttonsAdded_] {
-    UnhookTaskbarWindow();
-    buttonsAdded_ = added;
-  });
+  rollback.Add([this] { UnhookTaskbarWindow(); });
   rollback.Add([this] { ClearWrittenWindowProperties(); });
   WriteWindowPropertiesTo(TaskbarWindow());
   ApplyTaskbarState(true);
@@ -257,13 +257,19 @@ void TkplButtonKeeper::Deactivate() noexcept {
   UnhookTaskbarWindow();
 }
 
-// The button has moved: it is served where it is now, as after the taskbar's restart. The
-// window it left keeps no id of ours.
+// The button has moved: the window it left keeps no id of ours, and the new window's button,
+// once the shell has made it, is sent the whole state.
 void TkplButtonKeeper::FollowTaskbarWindow() {
   ClearWrittenWindowProperties();
   HookTaskbarWindow();
   WriteWindowPropertiesTo(TaskbarWindow());
   ApplyTaskbarState(true);
+}
+
+// A new button (first shown, shown again after being hidden, or the shell restarted) has no
+// state and no toolbar: it gets all of it.
+void TkplButtonKeeper::TaskbarButtonCreated() {
+  if (active_) ApplyTaskbarState(true);
 }
 
 void TkplButtonKeeper::HookTaskbarWindow() {
@@ -275,7 +281,6 @@ void TkplButtonKeeper::HookTaskbarWindow() {
   }
   hook_.Install(TaskbarWindow());
   AllowShellMessage(hook_.Window(), WM_COMMAND);
-  AllowShellMessage(hook_.Window(), TaskbarButtonCreatedMsg());
 }
 
 void TkplButtonKeeper::UnhookTaskbarWindow() noexcept { hook_.Remove(); }
@@ -286,11 +291,6 @@ LRESULT TkplButtonKeeper::TaskbarWndProc(UINT message, WPARAM wParam, LPARAM lPa
     // The handler may have freed this manager: pass the click on without touching it.
     return vcl::TWindowHook::PassOn(message, wParam, lParam);
   }
-  if (message != 0 && message == TaskbarButtonCreatedMsg() && active_) {
-    // A failure here leaves before the message is passed on; the hook's boundary hands it to
-    // the application's exception handler.
-    ApplyTaskbarState(true);
-  }
   // The shell requires the window's values gone before the window is.
   if (message == WM_DESTROY && propertiesWindow_ == hook_.Window()) ClearWrittenWindowProperties();
   return hook_.CallNext(message, wParam, lParam);
@@ -298,13 +298,14 @@ LRESULT TkplButtonKeeper::TaskbarWndProc(UINT message, WPARAM wParam, LPARAM lPa
 
 bool TkplButtonKeeper::HasOverlayIcon() const { return !overlayIcon_->Empty(); }
 
+// Until the shell has made the button it would refuse or forget all of this: the state goes
+// out when it reports the button.
 void TkplButtonKeeper::ApplyTaskbarState(bool apply) {
   ITaskbarList4* taskbar = TaskbarList();
-  if (!taskbar) return;
+  if (!taskbar || !TaskbarButtonExists()) return;
   if (apply) {
     // The checked calls go first, so a failure leaves no progress or overlay behind.
-    thumbButtons_->AddThumbButtons();
-    buttonsAdded_ = true;
+    SendThumbButtons();
     if (!thumbnailTooltip_.empty()) ApplyThumbnailTooltip(thumbnailTooltip_);
     if (HasThumbnailClip()) ApplyThumbnailClip();
     if (progressState_ != kptpsNoProgress) {
@@ -334,7 +335,26 @@ void TkplButtonKeeper::ApplyThumbnailTooltip(const std::wstring& tooltip) {
 }
 
 ITaskbarList4* TkplButtonKeeper::LiveTaskbar() const noexcept {
-  return active_ && !IsDesigning() ? TaskbarList() : nullptr;
+  return active_ && !IsDesigning() && TaskbarButtonExists() ? TaskbarList() : nullptr;
+}
+
+bool TkplButtonKeeper::ButtonsAdded() const noexcept {
+  return TaskbarButtonExists() && toolbarButton_ == TaskbarButtonIdentity();
+}
+
+// The shell fixes a button's toolbar when it is added: one add per button, updates after it.
+void TkplButtonKeeper::SendThumbButtons() {
+  if (ButtonsAdded())
+    thumbButtons_->UpdateThumbButtons();
+  else if (thumbButtons_->AddThumbButtons())
+    toolbarButton_ = TaskbarButtonIdentity();
+}
+
+// The toolbar, once on the button, shows every change, also while the manager is inactive; a
+// button without one gets it while the manager is active.
+void TkplButtonKeeper::ThumbButtonsChanged() {
+  if (IsDesigning() || !TaskbarButtonExists()) return;
+  if (ButtonsAdded() || active_) SendThumbButtons();
 }
 
 void TkplButtonKeeper::SetProgressValue(int value) {
@@ -491,11 +511,24 @@ void TkplButtonKeeper::WindowPropertiesChanged() {
     ClearWrittenWindowProperties();
 }
 
+// The shell stops the flash, or the highlight a counted flash leaves, when the flashed window
+// comes to the foreground. The application window carrying the button never does (its forms
+// do), so the flash is stopped here when any window of the program comes forward.
 void TkplButtonKeeper::FlashButton(UINT count) {
   Flash(count == 0 ? FLASHW_TRAY | FLASHW_TIMERNOFG : FLASHW_TRAY, count);
+  if (IsDesigning() || !EntryPoints().FlashWindowEx || !IsWindow(TaskbarWindow())) return;
+  flashHook_.Install(TaskbarWindow());
 }
 
-void TkplButtonKeeper::StopFlash() { Flash(FLASHW_STOP, 0); }
+void TkplButtonKeeper::StopFlash() {
+  flashHook_.Remove();
+  Flash(FLASHW_STOP, 0);
+}
+
+LRESULT TkplButtonKeeper::FlashWndProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_ACTIVATEAPP && wParam) StopFlash();
+  return vcl::TWindowHook::PassOn(message, wParam, lParam);
+}
 
 // Its result is the window's state before the call, not a failure.
 void TkplButtonKeeper::Flash(DWORD flags, UINT count) {

@@ -31,7 +31,7 @@ class TkplTaskbarThumbButtonCollection;
 
 using TThumbButtonEvent = vcl::TEvent<void(vcl::TObject* Sender, int ButtonId)>;
 
-// Starts after kplTaskbarCommon; registers TaskbarButtonCreatedMsg.
+// Starts after kplTaskbarCommon; registers the manager's class with the form reader.
 const vcl::TUnit& kplButtonKeeperUnit();
 
 // One button of the thumbnail toolbar. Every change is announced to its collection, which sends
@@ -88,8 +88,11 @@ public:
 
   // Fills the array from the first seven buttons; returns how many it filled.
   int BuildThumbButtons(TThumbButtonArray& buttons) const;
-  // Adds the toolbar: the image list, then the buttons. Sends nothing without buttons.
-  void AddThumbButtons();
+  // Adds the toolbar: the image list, then the buttons. Sends nothing without buttons, and
+  // answers whether it added them.
+  bool AddThumbButtons();
+  // Sends the buttons again to a toolbar added before.
+  void UpdateThumbButtons();
 
 protected:
   void Update(vcl::TCollectionItem* item) override;
@@ -151,8 +154,9 @@ public:
   std::wstring AppID() const;
   void SetAppID(const std::wstring& appId);
 
-  // Flashes the taskbar button: with no count until the window comes to the foreground, else
-  // that many times. Works whether or not the manager is active; does nothing while designing.
+  // Flashes the taskbar button: with no count until the program comes to the foreground, else
+  // that many times, the button then highlighted until it does. Works whether or not the
+  // manager is active; does nothing while designing.
   void FlashButton(UINT count = 0);
   void StopFlash();
 
@@ -160,17 +164,23 @@ public:
   void BeginUpdate() noexcept;
   void EndUpdate();
 
-  // Whether the toolbar has been added to the taskbar; from then on every change is sent.
-  bool ButtonsAdded() const noexcept { return buttonsAdded_; }
+  // Whether the toolbar has been added to the taskbar button the shell shows now; from then on
+  // every change is sent. A new button (or a button on another window) needs it added again.
+  bool ButtonsAdded() const noexcept;
 
 protected:
   void Notification(vcl::TComponent* component, vcl::TOperation operation) override;
   void Loaded() override;
 
 private:
+  friend class TkplTaskbarThumbButtonCollection;
+
   void Activate();
   void Deactivate() noexcept;
   void FollowTaskbarWindow();
+  void TaskbarButtonCreated();
+  void SendThumbButtons();
+  void ThumbButtonsChanged();
   void ApplyTaskbarState(bool apply);
   void ApplyOverlayIcon(HICON icon);
   void ApplyThumbnailTooltip(const std::wstring& tooltip);
@@ -187,6 +197,7 @@ private:
   void ClearWrittenWindowProperties() noexcept;
   void WindowPropertiesChanged();
   void Flash(DWORD flags, UINT count);
+  LRESULT FlashWndProc(UINT message, WPARAM wParam, LPARAM lParam);
   void HookTaskbarWindow();
   void UnhookTaskbarWindow() noexcept;
   LRESULT TaskbarWndProc(UINT message, WPARAM wParam, LPARAM lParam);
@@ -208,11 +219,14 @@ private:
   HWND propertiesWindow_ = nullptr;
   vcl::TCustomImageList* images_ = nullptr;
   std::unique_ptr<TkplTaskbarThumbButtonCollection> thumbButtons_;
-  bool buttonsAdded_ = false;
+  // The button (TaskbarButtonIdentity) the toolbar was added to; 0 for none.
+  std::uint64_t toolbarButton_ = 0;
   TThumbButtonEvent onThumbButtonClick_;
   vcl::TWindowHook hook_;
   TTaskbarWindowWatch taskbarWindowWatch_;
   vcl::TWindowHook clipControlHook_;
+  // On the flashed window while a flash may wait for the program to come forward.
+  vcl::TWindowHook flashHook_;
   vcl::TWindowWatch clipControlWatch_;
 };
 

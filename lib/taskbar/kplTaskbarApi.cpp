@@ -57,10 +57,10 @@ void CreateTaskbarList(TShellPlatform& platform, TShellState& state) {
   vcl::TComPtr<ITaskbarList4> created;
   const HRESULT result =
       platform.CreateInstance(CLSID_TaskbarList, nullptr, CLSCTX_INPROC_SERVER, IID_ITaskbarList4, created.Put());
-  // Only an exact S_OK counts; any other result leaves no object behind.
-  if (result != S_OK) return;
+  // Only an exact S_OK counts; any other result leaves no object behind. After a failed HrInit
+  // the object may not be called at all, so it goes too.
+  if (result != S_OK || FAILED(created->HrInit())) return;
   state.taskbarList = std::move(created);
-  state.taskbarList->HrInit();
 }
 
 void LoadEntryPoints(TShellPlatform& platform, TShellState& state) {

@@ -56,8 +56,8 @@ struct TShellEntryPoints {
 // The loaded entry points; all null before start-up, after shutdown and below Windows 7.
 const TShellEntryPoints& EntryPoints() noexcept;
 
-// The shell's taskbar list object, or null when it could not be created, below Windows 7, and
-// outside the unit's lifetime. The layer holds the reference; callers must not release it.
+// The shell's taskbar list object, or null when it could not be created or initialised, below
+// Windows 7, and outside the unit's lifetime. The layer holds the reference; callers must not release it.
 ITaskbarList4* TaskbarList() noexcept;
 
 // Makes an in-process shell object (a jump list's destination list, collection or link) through

@@ -9,23 +9,12 @@ namespace kpl {
 
 namespace {
 
-UINT& ButtonCreatedMessage() {
-  static UINT message = 0;
-  return message;
-}
-
 // The application window carries the process's taskbar button until a component moves it.
 void InitTaskbarCommon() { StartTaskbarWindow(vcl::Application ? vcl::Application->Handle() : nullptr); }
 
 void DoneTaskbarCommon() noexcept { FinishTaskbarWindow(); }
 
 }  // namespace
-
-UINT TaskbarButtonCreatedMsg() noexcept { return ButtonCreatedMessage(); }
-
-void RegisterTaskbarButtonCreatedMsg() {
-  ButtonCreatedMessage() = RegisterWindowMessageW(L"TaskbarButtonCreated");
-}
 
 vcl::TComponent* RequireFormOwner(vcl::TComponent* owner) {
   if (!dynamic_cast<vcl::TCustomForm*>(owner)) throw EkplTbrInvalidOwner();

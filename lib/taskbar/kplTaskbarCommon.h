@@ -1,7 +1,7 @@
 #pragma once
 // Shared taskbar state and the shell's vocabulary: the window whose taskbar button the library
-// drives (kplTaskbarWindow.h), the registered "TaskbarButtonCreated" message, and the translation of the components'
-// progress states and button flags into what the taskbar list object takes.
+// drives and whether the shell has made its button (kplTaskbarWindow.h), and the translation of
+// the components' progress states and button flags into what the taskbar list object takes.
 
 #include "taskbar/kplTaskbarApi.h"
 #include "taskbar/kplTaskbarWindow.h"
@@ -16,11 +16,6 @@ class TComponent;
 }
 
 namespace kpl {
-
-// The id of the registered "TaskbarButtonCreated" message; 0 until the button manager's unit
-// has started.
-UINT TaskbarButtonCreatedMsg() noexcept;
-void RegisterTaskbarButtonCreatedMsg();
 
 const vcl::TUnit& kplTaskbarCommonUnit();
 

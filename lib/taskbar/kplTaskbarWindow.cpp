@@ -1,6 +1,9 @@
 #include "taskbar/kplTaskbarWindow.h"
 
+#include "taskbar/kplTaskbarApi.h"
+
 #include "windows/ExceptionBoundary.h"
+#include "windows/WindowHook.h"
 
 #include <algorithm>
 #include <exception>
@@ -17,14 +20,23 @@ public:
   }
 
   HWND Current() const noexcept { return current_; }
+  bool ButtonExists() const noexcept { return buttonExists_; }
+  std::uint64_t ButtonIdentity() const noexcept { return buttonIdentity_; }
+  UINT ButtonCreatedMessage() const noexcept { return buttonCreatedMessage_; }
 
-  void Start(HWND applicationWindow) noexcept {
+  void Start(HWND applicationWindow) {
+    buttonCreatedMessage_ = RegisterWindowMessageW(L"TaskbarButtonCreated");
     applicationWindow_ = applicationWindow;
     current_ = Chosen();
     started_ = true;
+    Hook(current_);
   }
 
-  void Finish() noexcept { started_ = false; }
+  void Finish() noexcept {
+    started_ = false;
+    hook_.Remove();
+    SetButtonExists(false);
+  }
 
   void Add(TTaskbarButtonClaim& claim) {
     claims_.push_back(&claim);
@@ -44,7 +56,9 @@ public:
     const HWND chosen = Chosen();
     if (chosen == current_) return;
     current_ = chosen;
-    if (started_) TellWatches();
+    if (!started_) return;
+    Hook(current_);
+    TellWatches(&TTaskbarWindowWatch::moved_);
   }
 
 private:
@@ -54,19 +68,58 @@ private:
     return applicationWindow_;
   }
 
+  // A window the owner has just begun to watch has no button it knows of: whatever the shell
+  // made before is announced again only when the shell makes it anew.
+  void Hook(HWND window) noexcept {
+    SetButtonExists(false);
+    hook_.Remove();
+    if (!IsWindow(window)) return;
+    try {
+      hook_.Install(window);
+    } catch (...) {
+      vcl::HandleBoundaryException(std::current_exception());
+      return;
+    }
+    // The shell runs at a lower integrity level than an elevated program.
+    if (const auto allow = EntryPoints().ChangeWindowMessageFilterEx)
+      allow(window, buttonCreatedMessage_, MSGFLT_ALLOW, nullptr);
+  }
+
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == buttonCreatedMessage_ && message != 0) {
+      SetButtonExists(true);
+      TellWatches(&TTaskbarWindowWatch::created_);
+    } else if (message == WM_WINDOWPOSCHANGED &&
+               (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_HIDEWINDOW) != 0) {
+      // A hidden window loses its button; showing it again makes a new one.
+      SetButtonExists(false);
+    }
+    return hook_.CallNext(message, wParam, lParam);
+  }
+
+  // Each button made, and each loss of one, is a new identity.
+  void SetButtonExists(bool exists) noexcept {
+    buttonExists_ = exists;
+    ++buttonIdentity_;
+  }
+
   // A watch stopped by another one's handler is not told any more.
-  void TellWatches() noexcept {
+  void TellWatches(std::function<void()> TTaskbarWindowWatch::*handler) noexcept {
     const std::vector<TTaskbarWindowWatch*> watches = watches_;
     for (TTaskbarWindowWatch* watch : watches) {
       if (std::find(watches_.begin(), watches_.end(), watch) == watches_.end()) continue;
       try {
-        watch->moved_();
+        if (const auto& tell = watch->*handler) tell();
       } catch (...) {
         vcl::HandleBoundaryException(std::current_exception());
       }
     }
   }
 
+  vcl::TWindowHook hook_{[this](UINT message, WPARAM wParam, LPARAM lParam) { return WindowProc(message, wParam, lParam); }};
+  bool buttonExists_ = false;
+  std::uint64_t buttonIdentity_ = 0;
+  UINT buttonCreatedMessage_ = 0;
   bool started_ = false;
   HWND applicationWindow_ = nullptr;
   HWND current_ = nullptr;
@@ -75,6 +128,12 @@ private:
 };
 
 HWND TaskbarWindow() noexcept { return TTaskbarButtonOwner::Instance().Current(); }
+
+bool TaskbarButtonExists() noexcept { return TTaskbarButtonOwner::Instance().ButtonExists(); }
+
+std::uint64_t TaskbarButtonIdentity() noexcept { return TTaskbarButtonOwner::Instance().ButtonIdentity(); }
+
+UINT TaskbarButtonCreatedMsg() noexcept { return TTaskbarButtonOwner::Instance().ButtonCreatedMessage(); }
 
 TTaskbarButtonClaim::TTaskbarButtonClaim()
     : watch_([this] { Follow(nullptr); }, [this] { Follow(watch_.Control()->Handle()); }) {}

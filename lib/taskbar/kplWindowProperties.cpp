@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 #include <vector>
 
 namespace kpl {
@@ -48,6 +49,13 @@ PROPVARIANT Flag(bool flag) {
   return value;
 }
 
+// Windows uses neither relaunch key without the other.
+void CheckRelaunchPair(const TkplWindowProperties& properties) {
+  if (properties.RelaunchCommand().empty() == properties.RelaunchDisplayNameResource().empty()) return;
+  throw EkplTbrInvalidValue(
+      L"RelaunchCommand and RelaunchDisplayNameResource go together: Windows uses neither unless both are set");
+}
+
 }  // namespace
 
 void CheckAppId(const std::wstring& appId) {
@@ -77,29 +85,18 @@ TkplWindowProperties::TkplWindowProperties(std::function<void()> changed) : chan
 
 void TkplWindowProperties::SetAppID(const std::wstring& appId) {
   CheckAppId(appId);
-  appId_ = appId;
-  Changed();
+  Change(appId_, appId);
 }
 
-void TkplWindowProperties::SetRelaunchCommand(const std::wstring& command) {
-  relaunchCommand_ = command;
-  Changed();
-}
+void TkplWindowProperties::SetRelaunchCommand(const std::wstring& command) { Change(relaunchCommand_, command); }
 
 void TkplWindowProperties::SetRelaunchDisplayNameResource(const std::wstring& name) {
-  relaunchDisplayName_ = name;
-  Changed();
+  Change(relaunchDisplayName_, name);
 }
 
-void TkplWindowProperties::SetRelaunchIconResource(const std::wstring& icon) {
-  relaunchIcon_ = icon;
-  Changed();
-}
+void TkplWindowProperties::SetRelaunchIconResource(const std::wstring& icon) { Change(relaunchIcon_, icon); }
 
-void TkplWindowProperties::SetPreventPinning(bool prevent) {
-  preventPinning_ = prevent;
-  Changed();
-}
+void TkplWindowProperties::SetPreventPinning(bool prevent) { Change(preventPinning_, prevent); }
 
 // One announcement for the whole copy.
 void TkplWindowProperties::Assign(const vcl::TPersistent* source) {
@@ -108,12 +105,35 @@ void TkplWindowProperties::Assign(const vcl::TPersistent* source) {
     vcl::TPersistent::Assign(source);
     return;
   }
-  appId_ = other->appId_;
-  relaunchCommand_ = other->relaunchCommand_;
-  relaunchDisplayName_ = other->relaunchDisplayName_;
-  relaunchIcon_ = other->relaunchIcon_;
-  preventPinning_ = other->preventPinning_;
-  Changed();
+  TkplWindowProperties old;
+  old.CopyValues(*this);
+  CopyValues(*other);
+  try {
+    Changed();
+  } catch (...) {
+    CopyValues(old);
+    throw;
+  }
+}
+
+void TkplWindowProperties::CopyValues(const TkplWindowProperties& other) {
+  appId_ = other.appId_;
+  relaunchCommand_ = other.relaunchCommand_;
+  relaunchDisplayName_ = other.relaunchDisplayName_;
+  relaunchIcon_ = other.relaunchIcon_;
+  preventPinning_ = other.preventPinning_;
+}
+
+// A value its component refused to write (a relaunch key without its pair) is not kept.
+template <class T>
+void TkplWindowProperties::Change(T& field, const T& value) {
+  T old = std::exchange(field, value);
+  try {
+    if (changed_) changed_();
+  } catch (...) {
+    field = std::move(old);
+    throw;
+  }
 }
 
 void TkplWindowProperties::Changed() const {
@@ -125,10 +145,16 @@ void WriteWindowProperties(HWND window, const TkplWindowProperties& properties) 
     ClearWindowProperties(window);
     return;
   }
+  CheckRelaunchPair(properties);
   const vcl::TComPtr<IPropertyStore> store = StoreOf(window, true);
   if (!store) return;
   auto& written = WrittenWindows();
-  if (std::find(written.begin(), written.end(), window) == written.end()) written.push_back(window);
+  if (std::find(written.begin(), written.end(), window) == written.end())
+    written.push_back(window);
+  else
+    // The shell reads the other keys when the id is set: a window holding our id has it set
+    // again after them, so that a change of the pinning rule or relaunch keys is seen.
+    vcl::OleCheck(store->SetValue(PKEY_AppUserModel_ID, PROPVARIANT{}));
   const std::array<std::pair<const PROPERTYKEY*, PROPVARIANT>, 5> values{{
       {&PKEY_AppUserModel_PreventPinning, Flag(properties.PreventPinning())},
       {&PKEY_AppUserModel_RelaunchCommand, Text(properties.RelaunchCommand())},

@@ -22,7 +22,9 @@ namespace kpl {
 void CheckAppId(const std::wstring& appId);
 
 // The values, published as a part of the component that applies them. Each change is told to
-// that component, which sends the values again while it applies them.
+// that component, which sends the values again while it applies them; a change it refuses (a
+// relaunch key without its pair, while it applies them) raises and is not kept. To change both
+// relaunch keys of an active component at once, Assign the whole set.
 class TkplWindowProperties : public vcl::TPersistent {
   VCL_CLASS(TkplWindowProperties, vcl::TPersistent)
 public:
@@ -51,6 +53,9 @@ public:
 
 private:
   void Changed() const;
+  void CopyValues(const TkplWindowProperties& other);
+  template <class T>
+  void Change(T& field, const T& value);
 
   std::function<void()> changed_;
   std::wstring appId_;
@@ -61,8 +66,10 @@ private:
 };
 
 // Writes the values into the window's property store, every key (an empty value as VT_EMPTY),
-// the id last, so the shell sees the relaunch properties and the pinning rule with the id.
-// Failures raise EOleSysError. Without SHGetPropertyStoreForWindow nothing is written.
+// the id last, so the shell sees the relaunch properties and the pinning rule with the id; a
+// window that holds the id already has it cleared first. Refuses a relaunch key without its
+// pair with EkplTbrInvalidValue before anything is written. Failures raise EOleSysError. Without
+// SHGetPropertyStoreForWindow nothing is written.
 void WriteWindowProperties(HWND window, const TkplWindowProperties& properties);
 // Sets every key of a window written to VT_EMPTY, the id first; results are ignored. Does
 // nothing for a window that holds no values of ours.

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 namespace kpltest {
 
 namespace {
@@ -14,6 +17,14 @@ std::optional<std::wstring> TextOrNothing(LPCWSTR text) {
 std::vector<THUMBBUTTON> CopyButtons(UINT count, const THUMBBUTTON* buttons) {
   if (!buttons) return {};
   return std::vector<THUMBBUTTON>(buttons, buttons + count);
+}
+
+// The calls about a window's own button; tabs and the old ITaskbarList calls need none.
+bool IsButtonCall(const std::string& method) {
+  static const char* const calls[] = {"SetProgressValue",      "SetProgressState",     "ThumbBarAddButtons",
+                                      "ThumbBarUpdateButtons", "ThumbBarSetImageList", "SetOverlayIcon",
+                                      "SetThumbnailTooltip",   "SetThumbnailClip"};
+  return std::find(std::begin(calls), std::end(calls), method) != std::end(calls);
 }
 
 }  // namespace
@@ -35,16 +46,42 @@ std::vector<TaskbarCall> RecordingTaskbarList::CallsOf(const std::string& method
   return found;
 }
 
-HRESULT RecordingTaskbarList::Record(TaskbarCall call) {
-  if (const auto failure = failures_.find(call.method); failure != failures_.end() && --failure->second.first == 0) {
-    const HRESULT failed = failure->second.second;
-    failures_.erase(failure);
+void RecordingTaskbarList::CreateButton(HWND window) {
+  buttons_[window] = Button{};
+  SendMessageW(window, RegisterWindowMessageW(L"TaskbarButtonCreated"), 0, 0);
+}
+
+bool RecordingTaskbarList::HasToolbar(HWND window) const {
+  const auto found = buttons_.find(window);
+  return found != buttons_.end() && found->second.toolbar;
+}
+
+HRESULT RecordingTaskbarList::Rule(const TaskbarCall& call, UINT count) {
+  if (call.method == "HrInit") return S_OK;
+  if (init_ != Init::Done)
+    ADD_FAILURE() << call.method << " called " << (init_ == Init::NotYet ? "before HrInit" : "after HrInit failed");
+  if (call.method == "ThumbBarAddButtons" && (!HasButton(call.window) || HasToolbar(call.window) || count < 1 || count > 7))
+    return E_INVALIDARG;
+  return S_OK;
+}
+
+HRESULT RecordingTaskbarList::Record(TaskbarCall call, UINT count) {
+  call.forgotten = IsButtonCall(call.method) && !HasButton(call.window);
+  const HRESULT refused = Rule(call, count);
+  if (FAILED(refused)) {
     calls_.push_back(std::move(call));
-    return failed;
+    return refused;
   }
-  const auto result = results_.find(call.method);
+  HRESULT result = S_OK;
+  if (const auto failure = failures_.find(call.method); failure != failures_.end() && --failure->second.first == 0) {
+    result = failure->second.second;
+    failures_.erase(failure);
+  } else if (const auto chosen = results_.find(call.method); chosen != results_.end()) {
+    result = chosen->second;
+  }
+  if (call.method == "ThumbBarAddButtons" && SUCCEEDED(result)) buttons_[call.window].toolbar = true;
   calls_.push_back(std::move(call));
-  return result == results_.end() ? S_OK : result->second;
+  return result;
 }
 
 HRESULT RecordingTaskbarList::QueryInterface(REFIID interfaceId, void** object) {
@@ -70,7 +107,11 @@ ULONG RecordingTaskbarList::Release() {
   return --references_;
 }
 
-HRESULT RecordingTaskbarList::HrInit() { return Record({.method = "HrInit"}); }
+HRESULT RecordingTaskbarList::HrInit() {
+  const HRESULT result = Record({.method = "HrInit"});
+  init_ = SUCCEEDED(result) ? Init::Done : Init::Failed;
+  return result;
+}
 
 HRESULT RecordingTaskbarList::AddTab(HWND window) { return Record({.method = "AddTab", .window = window}); }
 
@@ -108,7 +149,7 @@ HRESULT RecordingTaskbarList::SetTabActive(HWND tab, HWND mainWindow, DWORD rese
 }
 
 HRESULT RecordingTaskbarList::ThumbBarAddButtons(HWND window, UINT count, LPTHUMBBUTTON buttons) {
-  return Record({.method = "ThumbBarAddButtons", .window = window, .buttons = CopyButtons(count, buttons)});
+  return Record({.method = "ThumbBarAddButtons", .window = window, .buttons = CopyButtons(count, buttons)}, count);
 }
 
 HRESULT RecordingTaskbarList::ThumbBarUpdateButtons(HWND window, UINT count, LPTHUMBBUTTON buttons) {

@@ -2,6 +2,14 @@
 // A taskbar list object that stands in for the shell's: it records every call with its window
 // and arguments, returns the result a test chose for each method, and counts its references as
 // COM requires. The test owns it; its destructor reports references that were never released.
+//
+// It keeps the shell's rules, as Windows does: the test plays the shell's part by making a
+// window's button (CreateButton, which says "TaskbarButtonCreated" to the window, as the shell
+// does) and taking it away (RemoveButton: the window was hidden). ThumbBarAddButtons is refused
+// with E_INVALIDARG for a window without a button, for a count outside 1 to 7, and for a button
+// that has its toolbar already; the other calls for a window without a button succeed and are
+// forgotten (`forgotten` in the record). A call before HrInit, or after a failed one, fails the
+// test: the shell allows none.
 
 #include <windows.h>
 #include <commctrl.h>
@@ -28,6 +36,7 @@ struct TaskbarCall {
   HIMAGELIST imageList = nullptr;    // ThumbBarSetImageList
   std::vector<THUMBBUTTON> buttons{};  // ThumbBarAddButtons/UpdateButtons: a copy of the array passed
   std::optional<RECT> clip{};          // SetThumbnailClip; empty for null
+  bool forgotten = false;  // the window had no button: the shell did nothing with the call
 };
 
 class RecordingTaskbarList final : public ITaskbarList4 {
@@ -41,6 +50,14 @@ public:
   void SetResult(const std::string& method, HRESULT result) { results_[method] = result; }
   // The n-th call of `method` from now on (1 = the next one) returns `result`, once.
   void FailCall(const std::string& method, int nth, HRESULT result) { failures_[method] = {nth, result}; }
+
+  // The shell makes the window's button (a new one, without a toolbar) and tells the window.
+  void CreateButton(HWND window);
+  // The window's button is gone, as when the window is hidden.
+  void RemoveButton(HWND window) { buttons_.erase(window); }
+  bool HasButton(HWND window) const { return buttons_.count(window) != 0; }
+  // Whether the window's button holds a toolbar.
+  bool HasToolbar(HWND window) const;
 
   const std::vector<TaskbarCall>& Calls() const noexcept { return calls_; }
   // The method names of the calls so far, in order.
@@ -81,8 +98,15 @@ public:
   HRESULT STDMETHODCALLTYPE SetTabProperties(HWND tab, STPFLAG flags) override;
 
 private:
-  HRESULT Record(TaskbarCall call);
+  // What the shell answers whatever the test chose: a refusal, or S_OK.
+  HRESULT Rule(const TaskbarCall& call, UINT count);
+  HRESULT Record(TaskbarCall call, UINT count = 0);
 
+  struct Button {
+    bool toolbar = false;
+  };
+  std::map<HWND, Button> buttons_;
+  enum class Init { NotYet, Done, Failed } init_ = Init::NotYet;
   std::vector<TaskbarCall> calls_{};
   std::map<std::string, HRESULT> results_;
   std::map<std::string, std::pair<int, HRESULT>> failures_;

@@ -91,6 +91,8 @@ protected:
     tabs->AddTab(nullptr, L"B");
     tabs->SetOnMinimize([this](vcl::TObject*) { ++raised; });
     form->HandleNeeded();
+    // The application window carries the button, which the shell has made.
+    shell.taskbar.CreateButton(vcl::Application->Handle());
   }
 
   void TearDown() override {

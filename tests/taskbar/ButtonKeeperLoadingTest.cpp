@@ -40,6 +40,7 @@ const wchar_t kStoredForm[] = LR"(object Host: TKeeperHost
     ThumbnailClip = (10 5 110 45)
     WindowProperties.AppID = 'Kpl.Stored.Window'
     WindowProperties.RelaunchCommand = 'keeper.exe /again'
+    WindowProperties.RelaunchDisplayNameResource = 'Keeper again'
     Images = ImageList1
     ThumbButtons = <
       item
@@ -77,10 +78,10 @@ TEST_F(ButtonKeeperLoadingTest, StoredActiveManagerActivatesWhileItsFormIsRead) 
   auto* manager = dynamic_cast<TkplButtonKeeper*>(host->FindComponent(L"kplButtonKeeper1"));
   ASSERT_NE(manager, nullptr);
 
-  // Active comes first: an empty state sends nothing, but the toolbar counts as added, so the
-  // buttons read afterwards go out as one update.
+  // Active comes first: an empty state sends nothing, and the buttons read afterwards add the
+  // toolbar in one call.
   EXPECT_EQ(Calls(), (Strings{"SetProgressValue", "SetProgressValue", "SetProgressState", "SetThumbnailTooltip",
-                              "SetThumbnailClip", "ThumbBarUpdateButtons"}));
+                              "SetThumbnailClip", "ThumbBarAddButtons"}));
   EXPECT_EQ(shell.taskbar.CallsOf("SetThumbnailTooltip").at(0).text, L"Playing");
   const RECT clip = shell.taskbar.CallsOf("SetThumbnailClip").at(0).clip.value();
   EXPECT_EQ((std::vector<LONG>{clip.left, clip.top, clip.right, clip.bottom}), (std::vector<LONG>{10, 5, 110, 45}));
@@ -90,7 +91,7 @@ TEST_F(ButtonKeeperLoadingTest, StoredActiveManagerActivatesWhileItsFormIsRead) 
   EXPECT_EQ(writes[1].text, L"keeper.exe /again");
   EXPECT_EQ(writes[4].text, L"Kpl.Stored.Window");
   EXPECT_EQ(manager->OverlayDescription(), L"Two new") << "kept, not sent without an icon";
-  const auto update = shell.taskbar.CallsOf("ThumbBarUpdateButtons").at(0);
+  const auto update = shell.taskbar.CallsOf("ThumbBarAddButtons").at(0);
   ASSERT_EQ(update.buttons.size(), 2u);
   EXPECT_EQ(update.buttons[0].iId, 7u);
   EXPECT_EQ(std::wstring(update.buttons[0].szTip), L"Play");
@@ -100,7 +101,7 @@ TEST_F(ButtonKeeperLoadingTest, StoredActiveManagerActivatesWhileItsFormIsRead) 
 
   // The shell reports the button: the complete state, the toolbar added with its images.
   shell.ClearCalls();
-  Send(TaskbarButtonCreatedMsg());
+  NewButton();
   EXPECT_EQ(Calls(), (Strings{"ThumbBarSetImageList", "ThumbBarAddButtons", "SetThumbnailTooltip", "SetThumbnailClip",
                               "SetProgressState", "SetProgressValue"}));
   EXPECT_EQ(shell.taskbar.Calls()[1].buttons[0].dwMask, THB_FLAGS | THB_BITMAP | THB_TOOLTIP);
@@ -161,6 +162,7 @@ TEST_F(ButtonKeeperLoadingTest, WriterStoresWhatTheReaderRestores) {
   manager->SetThumbnailClip({});
   manager->WindowProperties()->SetAppID(L"");
   manager->WindowProperties()->SetRelaunchCommand(L"");
+  manager->WindowProperties()->SetRelaunchDisplayNameResource(L"");
   const std::wstring emptied = vcl::WriteComponent(*host);
   EXPECT_EQ(emptied.find(L"ThumbnailClip"), std::wstring::npos) << "no clip is not stored";
   EXPECT_EQ(emptied.find(L"WindowProperties"), std::wstring::npos) << "no window values, nothing stored";

@@ -101,7 +101,7 @@ TEST_F(KeeperTest, ActivationSendsTheWholeStateInOrder) {
 
   shell.ClearCalls();
   keeper->SetActive(true);
-  EXPECT_EQ(Calls().at(1), "ThumbBarAddButtons") << "a later activation adds the toolbar again";
+  EXPECT_EQ(Calls().at(0), "ThumbBarUpdateButtons") << "a later activation updates the toolbar the button has";
 }
 
 TEST_F(KeeperTest, WritingTheCurrentActiveValueDoesNothing) {
@@ -123,9 +123,14 @@ TEST_F(KeeperTest, WritingTheCurrentActiveValueDoesNothing) {
 TEST_F(KeeperTest, MessageFilterOpensOnlyTheHookedWindowAtHookTime) {
   EXPECT_TRUE(shell.CallsOf("ChangeWindowMessageFilterEx").empty()) << "nothing at construction";
   keeper->SetActive(true);
-  const auto filters = shell.CallsOf("ChangeWindowMessageFilterEx");
-  ASSERT_EQ(filters.size(), 2u);
+  auto filters = shell.CallsOf("ChangeWindowMessageFilterEx");
+  ASSERT_EQ(filters.size(), 1u);
   EXPECT_EQ(filters[0].message, static_cast<UINT>(WM_COMMAND));
+  // The shell's word that it made the button is let through by the window's owner, which
+  // watches the window from start-up on.
+  kpl::StartTaskbarWindow(window.Handle());
+  filters = shell.CallsOf("ChangeWindowMessageFilterEx");
+  ASSERT_EQ(filters.size(), 2u);
   EXPECT_EQ(filters[1].message, TaskbarButtonCreatedMsg());
   for (const auto& filter : filters) {
     EXPECT_EQ(filter.window, window.Handle());
@@ -181,8 +186,11 @@ TEST_F(KeeperTest, ManagerFollowsTheButtonWhereverItMoves) {
   vcl::TForm other(nullptr);
   kpl::TTaskbarButtonClaim claim;
   const Strings wholeState{"ThumbBarSetImageList", "ThumbBarAddButtons", "SetProgressState", "SetProgressValue"};
+  // Each window the button moves to gets it from the shell, which then hears the whole state.
   auto expectServed = [&](HWND served, HWND left) {
     EXPECT_EQ(TaskbarWindow(), served);
+    EXPECT_TRUE(Calls().empty()) << "nothing before the shell has made the button";
+    shell.taskbar.CreateButton(served);
     EXPECT_EQ(Calls(), wholeState) << "the whole state, as after the taskbar's restart";
     for (const TaskbarCall& call : shell.taskbar.Calls()) EXPECT_EQ(call.window, served) << call.method;
     keeper->SetOnThumbButtonClick([&, served](vcl::TObject*, int id) { clicks.emplace_back(id, served); });
@@ -197,7 +205,8 @@ TEST_F(KeeperTest, ManagerFollowsTheButtonWhereverItMoves) {
   claim.Take(other);
   expectServed(other.Handle(), window.Handle());
   EXPECT_EQ(GetWindowLongPtrW(window.Handle(), GWLP_WNDPROC),
-            reinterpret_cast<LONG_PTR>(kpltest::RecordingWindow::OwnProcedure()));
+            reinterpret_cast<LONG_PTR>(kpltest::RecordingWindow::OwnProcedure()))
+      << "the window left is hooked by nobody";
 
   // The window carrying the button is destroyed: the button is back where it was...
   const HWND first = other.Handle();
@@ -278,7 +287,7 @@ TEST_F(KeeperTest, TooltipAndOverlayDescriptionGoWithTheWholeState) {
     SCOPED_TRACE(reported ? "TaskbarButtonCreated" : "activation");
     shell.ClearCalls();
     if (reported)
-      Send(TaskbarButtonCreatedMsg());
+      NewButton();
     else
       keeper->SetActive(true);
     ASSERT_EQ(Calls(), whole);
@@ -328,7 +337,7 @@ TEST_F(KeeperTest, ThumbnailTooltipSetter) {
   EXPECT_FALSE(keeper->Active());
   EXPECT_EQ(Calls(), Strings{"SetThumbnailTooltip"});
   shell.ClearCalls();
-  Send(TaskbarButtonCreatedMsg());
+  NewButton();
   EXPECT_TRUE(Calls().empty()) << "the window was let go";
 }
 
@@ -469,7 +478,7 @@ TEST_F(KeeperTest, OtherCommandsRaiseNothingAndEveryMessageIsPassedOn) {
   SendClick(3);
   EXPECT_EQ(clicks, 0) << "deactivation removes the hook";
   EXPECT_EQ(GetWindowLongPtrW(window.Handle(), GWLP_WNDPROC),
-            reinterpret_cast<LONG_PTR>(kpltest::RecordingWindow::OwnProcedure()));
+            ProcedureWithoutManager());
 }
 
 TEST_F(KeeperTest, TaskbarButtonCreatedSendsTheStateAgain) {
@@ -483,19 +492,20 @@ TEST_F(KeeperTest, TaskbarButtonCreatedSendsTheStateAgain) {
   keeper->SetActive(true);
   shell.ClearCalls();
 
-  Send(TaskbarButtonCreatedMsg());
+  NewButton();
   EXPECT_EQ(Calls(), (Strings{"ThumbBarSetImageList", "ThumbBarAddButtons", "SetProgressState", "SetProgressValue",
                               "SetOverlayIcon"}));
-  EXPECT_EQ(window.Received(TaskbarButtonCreatedMsg()).size(), 1u);
+  EXPECT_EQ(window.Received(TaskbarButtonCreatedMsg()).size(), 2u) << "passed on, as the first at start";
 
   // A manager whose activation failed has let go of the window: nothing is re-sent.
   keeper->SetActive(false);
+  NewButton();
   shell.taskbar.SetResult("ThumbBarAddButtons", E_FAIL);
   EXPECT_THROW(keeper->SetActive(true), vcl::EOleSysError);
   shell.ClearCalls();
-  Send(TaskbarButtonCreatedMsg());
+  NewButton();
   EXPECT_TRUE(Calls().empty());
-  EXPECT_EQ(window.Received(TaskbarButtonCreatedMsg()).size(), 2u);
+  EXPECT_EQ(window.Received(TaskbarButtonCreatedMsg()).size(), 4u);
 }
 
 TEST_F(KeeperTest, FailureWhileTheShellReportsTheButtonGoesToTheApplicationHandler) {
@@ -506,10 +516,10 @@ TEST_F(KeeperTest, FailureWhileTheShellReportsTheButtonGoesToTheApplicationHandl
   shell.taskbar.SetResult("ThumbBarAddButtons", E_ACCESSDENIED);
   shell.ClearCalls();
 
-  Send(TaskbarButtonCreatedMsg());
+  NewButton();
   EXPECT_EQ(handled, std::vector<HRESULT>{E_ACCESSDENIED});
   EXPECT_EQ(Calls(), Strings{"ThumbBarAddButtons"}) << "nothing after the failing call";
-  EXPECT_TRUE(window.Received(TaskbarButtonCreatedMsg()).empty()) << "the message is not passed on";
+  EXPECT_EQ(window.Received(TaskbarButtonCreatedMsg()).size(), 2u) << "passed on all the same";
   EXPECT_TRUE(keeper->Active());
 }
 
@@ -519,9 +529,12 @@ class TReportingOnCreate : public vcl::TWinControl {
 public:
   using vcl::TWinControl::TWinControl;
   void WndProc(vcl::TMessage& message) override {
-    if (message.Msg == WM_CREATE) SendMessageW(TaskbarWindow(), TaskbarButtonCreatedMsg(), 0, 0);
+    if (message.Msg == WM_CREATE && report) report();
     vcl::TWinControl::WndProc(message);
   }
+
+  // The shell making the taskbar window's button.
+  static inline std::function<void()> report;
 
 protected:
   void CreateParams(vcl::TCreateParams& params) override {
@@ -536,8 +549,10 @@ TEST_F(KeeperTest, FailureWhileTheShellReportsTheButtonIsNotAnotherWindowsCreati
   keeper->SetActive(true);
   shell.taskbar.SetResult("ThumbBarAddButtons", E_ACCESSDENIED);
 
+  TReportingOnCreate::report = [this] { NewButton(); };
   auto created = std::make_unique<TReportingOnCreate>(nullptr);
   EXPECT_NO_THROW(created->HandleNeeded());
+  TReportingOnCreate::report = nullptr;
   EXPECT_TRUE(created->HandleAllocated());
   EXPECT_EQ(handled, std::vector<HRESULT>{E_ACCESSDENIED});
 }
@@ -562,16 +577,16 @@ TEST_F(KeeperTest, FailedActivationLeavesNothingBehindAndALaterOneSucceeds) {
     manager->SetOverlayIcon(icon.get());
     int clicks = 0;
     manager->SetOnThumbButtonClick([&](vcl::TObject*, int) { ++clicks; });
+    NewButton();
     shell.ClearCalls();
     shell.taskbar.SetResult(c.failing, E_FAIL);
 
+    const LONG_PTR procedure = GetWindowLongPtrW(window.Handle(), GWLP_WNDPROC);
     EXPECT_THROW(manager->SetActive(true), vcl::EOleSysError);
     EXPECT_EQ(Calls(), c.calls) << "neither progress nor overlay";
     EXPECT_FALSE(manager->Active());
     EXPECT_FALSE(manager->ButtonsAdded());
-    EXPECT_EQ(GetWindowLongPtrW(window.Handle(), GWLP_WNDPROC),
-              reinterpret_cast<LONG_PTR>(kpltest::RecordingWindow::OwnProcedure()))
-        << "the hook is taken back";
+    EXPECT_EQ(GetWindowLongPtrW(window.Handle(), GWLP_WNDPROC), procedure) << "the hook is taken back";
     SendClick(1);
     EXPECT_EQ(clicks, 0);
     vcl::TForm other(nullptr);
@@ -581,15 +596,16 @@ TEST_F(KeeperTest, FailedActivationLeavesNothingBehindAndALaterOneSucceeds) {
     claim.Release();
     EXPECT_TRUE(Calls().empty()) << "a manager whose activation failed does not follow the button";
 
+    NewButton();
     shell.taskbar.SetResult(c.failing, S_OK);
+    const LONG_PTR returned = GetWindowLongPtrW(window.Handle(), GWLP_WNDPROC);
     manager->SetActive(true);
     EXPECT_TRUE(manager->Active());
     SendClick(1);
     EXPECT_EQ(clicks, 1);
 
     manager.reset();
-    EXPECT_EQ(GetWindowLongPtrW(window.Handle(), GWLP_WNDPROC),
-              reinterpret_cast<LONG_PTR>(kpltest::RecordingWindow::OwnProcedure()));
+    EXPECT_EQ(GetWindowLongPtrW(window.Handle(), GWLP_WNDPROC), returned);
   }
 }
 
@@ -649,7 +665,7 @@ TEST_F(OldSystemTest, ManagerKeepsItsPropertiesHooksAndMakesNoSystemCall) {
   EXPECT_EQ(keeper->AppID(), L"");
   SendClick(1);
   EXPECT_EQ(clicks, 1);
-  Send(TaskbarButtonCreatedMsg());
+  NewButton();
   EXPECT_TRUE(Calls().empty());
   EXPECT_TRUE(shell.entryCalls.empty());
   EXPECT_EQ(TaskbarButtonCreatedMsg(), RegisterWindowMessageW(L"TaskbarButtonCreated"))
@@ -667,7 +683,7 @@ TEST_F(KeeperTest, WithoutTaskbarListActivationStillHooks) {
   keeper->SetActive(true);
   keeper->SetOverlayIcon(nullptr);
   SendClick(1);
-  Send(TaskbarButtonCreatedMsg());
+  NewButton();
   EXPECT_EQ(clicks, 1);
   EXPECT_TRUE(Calls().empty());
 }
@@ -713,7 +729,7 @@ TEST_F(KeeperTest, DestroyingAnActiveManagerDeactivatesIt) {
   keeper.reset();
   EXPECT_EQ(Calls(), Strings{"SetProgressState"}) << "no update while the buttons are destroyed";
   EXPECT_EQ(GetWindowLongPtrW(window.Handle(), GWLP_WNDPROC),
-            reinterpret_cast<LONG_PTR>(kpltest::RecordingWindow::OwnProcedure()));
+            ProcedureWithoutManager());
 }
 
 TEST_F(KeeperTest, ManagerDestroyedAfterShutdownMakesNoTaskbarCall) {
@@ -729,7 +745,8 @@ TEST_F(KeeperTest, ManagerDestroyedAfterShutdownMakesNoTaskbarCall) {
   EXPECT_NO_THROW(keeper.reset());
   EXPECT_TRUE(Calls().empty());
   EXPECT_EQ(GetWindowLongPtrW(window.Handle(), GWLP_WNDPROC),
-            reinterpret_cast<LONG_PTR>(kpltest::RecordingWindow::OwnProcedure()));
+            reinterpret_cast<LONG_PTR>(kpltest::RecordingWindow::OwnProcedure()))
+      << "neither the manager nor the owner of the taskbar window hooks it any more";
 }
 
 TEST(ButtonKeeperExit, AManagerOnAFormDiesAfterTheTaskbarLayer) {
@@ -741,6 +758,7 @@ TEST(ButtonKeeperExit, AManagerOnAFormDiesAfterTheTaskbarLayer) {
     auto* form = vcl::Application->CreateForm<vcl::TForm>();
     auto* keeper = vcl::Create<TkplButtonKeeper>(form);
     keeper->SetProgressState(kptpsNormal);
+    shell.taskbar.CreateButton(vcl::Application->Handle());
     keeper->SetActive(true);
     EXPECT_EQ(shell.taskbar.Methods(), (Strings{"HrInit", "SetProgressState"}));
     shell.ClearCalls();

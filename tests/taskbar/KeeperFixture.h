@@ -48,8 +48,11 @@ protected:
     vcl::Application->SetOnException([](vcl::TObject*, const vcl::Exception& error) {
       ADD_FAILURE() << "exception at a window procedure: " << error.what();
     });
-    // The test's window stands for the application window, which carries the button.
+    // The test's window stands for the application window, which carries the button; the
+    // shell has made its button.
     kpl::StartTaskbarWindow(window.Handle());
+    procedureWithoutManager_ = GetWindowLongPtrW(window.Handle(), GWLP_WNDPROC);
+    NewButton();
     keeper = std::make_unique<kpl::TkplButtonKeeper>(nullptr);
     shell.ClearCalls();
   }
@@ -71,6 +74,11 @@ protected:
   LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
     return SendMessageW(window.Handle(), message, wParam, lParam);
   }
+  // The window's procedure while no manager hooks it: the owner of the taskbar window hooks it
+  // from start-up on.
+  LONG_PTR ProcedureWithoutManager() const { return procedureWithoutManager_; }
+  // The shell makes the window's button anew (a restart of the taskbar, the window shown again).
+  void NewButton() { shell.taskbar.CreateButton(window.Handle()); }
   LRESULT SendClick(UINT id) { return Send(WM_COMMAND, MAKEWPARAM(id, THBN_CLICKED)); }
   // From here on the errors that reach the application's handler are kept in `handled`, by
   // code (S_OK for one that is no OLE error), instead of failing the test.
@@ -87,6 +95,9 @@ protected:
   RecordingWindow window;
   std::unique_ptr<kpl::TkplButtonKeeper> keeper;
   std::vector<HRESULT> handled;
+
+private:
+  LONG_PTR procedureWithoutManager_ = 0;
 };
 
 }  // namespace kpltest

@@ -86,7 +86,7 @@ TEST_F(RecreatedWindowTest, EverythingMovesToTheNewWindow) {
   ASSERT_EQ(thumbnails.size(), 1u);
   EXPECT_EQ(thumbnails[0].window, tab->Handle());
   shell.ClearCalls();
-  SendMessageW(renewed, TaskbarButtonCreatedMsg(), 0, 0);
+  shell.taskbar.CreateButton(renewed);
   EXPECT_EQ(Calls(), (Strings{"ThumbBarAddButtons", "SetProgressState"}));
 
   // The tab's own commands go to the new window.
@@ -125,7 +125,9 @@ TEST_F(SheetKeeperTest, ButtonManagerActivatedFirstFollowsTheButtonToTheForm) {
   shell.ClearCalls();
 
   keeper->SetActive(true);
-  EXPECT_EQ(Calls(), (Strings{"ThumbBarAddButtons", "SetProgressState", "RegisterTab", "SetTabOrder"}));
+  EXPECT_EQ(Calls(), (Strings{"RegisterTab", "SetTabOrder"})) << "the form has no button yet";
+  shell.taskbar.CreateButton(FormWindow());
+  EXPECT_EQ(Calls(), (Strings{"RegisterTab", "SetTabOrder", "ThumbBarAddButtons", "SetProgressState"}));
   for (const TaskbarCall& call : shell.taskbar.Calls()) {
     if (call.method != "RegisterTab" && call.method != "SetTabOrder") {
       EXPECT_EQ(call.window, FormWindow());
@@ -136,7 +138,7 @@ TEST_F(SheetKeeperTest, ButtonManagerActivatedFirstFollowsTheButtonToTheForm) {
 
   // After the taskbar's restart the whole state goes to the form's button again.
   shell.ClearCalls();
-  SendToForm(TaskbarButtonCreatedMsg());
+  shell.taskbar.CreateButton(FormWindow());
   EXPECT_EQ(Calls(), (Strings{"ThumbBarAddButtons", "SetProgressState"}));
 }
 

@@ -51,11 +51,13 @@ TEST_F(SheetKeeperTest, ActivationMovesTheButtonToTheFormAndRegistersTheTabsInOr
   EXPECT_TRUE(ExStyle(FormWindow()) & WS_EX_APPWINDOW);
   EXPECT_TRUE(ExStyle(application) & WS_EX_TOOLWINDOW);
 
-  // The bitmap requests are let through to the form window alone.
+  // The bitmap requests are let through to the form window alone, and the shell's word on its
+  // button by the owner of the window carrying the button.
   const auto filters = shell.CallsOf("ChangeWindowMessageFilterEx");
-  ASSERT_EQ(filters.size(), 2u);
+  ASSERT_EQ(filters.size(), 3u);
   EXPECT_EQ(filters[0].message, static_cast<UINT>(WM_DWMSENDICONICTHUMBNAIL));
   EXPECT_EQ(filters[1].message, static_cast<UINT>(WM_DWMSENDICONICLIVEPREVIEWBITMAP));
+  EXPECT_EQ(filters[2].message, TaskbarButtonCreatedMsg());
   for (const auto& filter : filters) EXPECT_EQ(filter.window, FormWindow());
 
   shell.ClearCalls();
@@ -294,7 +296,8 @@ TEST_F(SheetKeeperTest, WithoutTaskbarListActivationStopsAfterMovingTaskbarWindo
   keeper->SetActive(true);
   EXPECT_FALSE(keeper->Active());
   EXPECT_EQ(TaskbarWindow(), FormWindow());
-  EXPECT_EQ(shell.CallsOf("ChangeWindowMessageFilterEx").size(), 2u + 2u) << "the tab's two, then the form's";
+  EXPECT_EQ(shell.CallsOf("ChangeWindowMessageFilterEx").size(), 2u + 2u + 1u)
+      << "the tab's two, then the form's, and the shell's word on the button";
   SendToForm(WM_SYSCOMMAND, SC_MINIMIZE);
   EXPECT_EQ(minimized, 0) << "not hooked";
   EXPECT_FALSE(ExStyle(FormWindow()) & WS_EX_APPWINDOW);
@@ -392,6 +395,7 @@ TEST_F(SheetKeeperTest, ButtonManagerActivatedLaterServesTheFormWindow) {
   for (bool tabManagerFirst : {true, false}) {
     SCOPED_TRACE(tabManagerFirst ? "tab manager deactivated first" : "button manager deactivated first");
     if (!keeper->Active()) keeper->SetActive(true);
+    shell.taskbar.CreateButton(FormWindow());
     auto buttons = std::make_unique<TkplButtonKeeper>(nullptr);
     int clicks = 0;
     int minimized = 0;
@@ -413,8 +417,10 @@ TEST_F(SheetKeeperTest, ButtonManagerActivatedLaterServesTheFormWindow) {
     if (tabManagerFirst) {
       shell.ClearCalls();
       keeper->SetActive(false);
-      EXPECT_EQ(Calls(), (Strings{"SetProgressState", "UnregisterTab"}));
-      EXPECT_EQ(shell.taskbar.Calls()[0].window, vcl::Application->Handle());
+      EXPECT_EQ(Calls(), Strings{"UnregisterTab"}) << "the application window's button is not made yet";
+      shell.taskbar.CreateButton(vcl::Application->Handle());
+      EXPECT_EQ(Calls(), (Strings{"UnregisterTab", "SetProgressState"}));
+      EXPECT_EQ(shell.taskbar.Calls()[1].window, vcl::Application->Handle());
       SendMessageW(vcl::Application->Handle(), WM_COMMAND, MAKEWPARAM(1, THBN_CLICKED), 0);
       EXPECT_EQ(clicks, 2);
       buttons->SetActive(false);

@@ -126,12 +126,15 @@ TEST(TaskbarApiStartup, FailedCreationLeavesNoTaskbarListButLoadsEveryEntryPoint
   }
 }
 
-TEST(TaskbarApiStartup, HrInitFailingKeepsTheTaskbarList) {
+// The object may not be called after a failed HrInit: the library goes without it, and the
+// double fails the test on any later call.
+TEST(TaskbarApiStartup, HrInitFailingLeavesNoTaskbarList) {
   FakeShell shell;
   shell.taskbar.SetResult("HrInit", E_FAIL);
   vcl::TWindowsVersionOverride version({6, 1});
   vcl::TUnitScope units{&kplTaskbarApiUnit};
-  EXPECT_EQ(kpl::TaskbarList(), static_cast<ITaskbarList4*>(&shell.taskbar));
+  EXPECT_EQ(kpl::TaskbarList(), nullptr);
+  EXPECT_EQ(shell.taskbar.RefCount(), 0u) << "the object is released";
 }
 
 TEST(TaskbarApiStartup, AMissingExportNullsOnlyItsOwnEntryPoint) {

@@ -142,8 +142,9 @@ TEST_F(ThumbButtonsTest, AnEmptyToolbarSendsNothing) {
   keeper->EndUpdate();
   EXPECT_TRUE(Calls().empty());
 
+  // The first button adds the toolbar: an update of one never added would show nothing.
   keeper->ThumbButtons()->Add();
-  EXPECT_EQ(Calls(), Strings{"ThumbBarUpdateButtons"});
+  EXPECT_EQ(Calls(), Strings{"ThumbBarAddButtons"});
   shell.ClearCalls();
   keeper->ThumbButtons()->Delete(0);
   EXPECT_TRUE(Calls().empty()) << "the buttons sent before are not withdrawn";

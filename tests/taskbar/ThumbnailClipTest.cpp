@@ -37,7 +37,7 @@ TEST_F(KeeperTest, ClipGoesWithTheWholeStateAndIsClearedAtDeactivation) {
     SCOPED_TRACE(reported ? "TaskbarButtonCreated" : "activation");
     shell.ClearCalls();
     if (reported)
-      Send(TaskbarButtonCreatedMsg());
+      NewButton();
     else
       keeper->SetActive(true);
     ASSERT_EQ(Calls(), (Strings{"SetThumbnailTooltip", "SetThumbnailClip", "SetProgressState"}));
@@ -115,6 +115,7 @@ protected:
     panel->SetBounds(20, 30, 100, 50);
     // The button is the form's, as a tab manager makes it; the clip is in its client area.
     claim.Take(*form);
+    shell.taskbar.CreateButton(form->Handle());
     keeper->SetActive(true);
     shell.ClearCalls();
   }
@@ -154,9 +155,9 @@ TEST_F(ClipControlTest, TheControlsBoundsAreTheClipAndFollowItsMovesAndResizes) 
   EXPECT_TRUE(ClipIs(shell.taskbar.Calls().back(), {0, 0, 150, 60}));
 
   shell.ClearCalls();
-  Send(TaskbarButtonCreatedMsg());
+  NewButton();
   EXPECT_TRUE(Calls().empty()) << "the shell reports the form's button, not the test window's";
-  SendMessageW(form->Handle(), TaskbarButtonCreatedMsg(), 0, 0);
+  shell.taskbar.CreateButton(form->Handle());
   ASSERT_EQ(Calls(), Strings{"SetThumbnailClip"});
   EXPECT_TRUE(ClipIs(shell.taskbar.Calls()[0], {0, 0, 150, 60}));
 
@@ -181,7 +182,7 @@ TEST_F(ClipControlTest, AFreedClipControlIsLetGoAndTheRectangleServesAgain) {
   keeper->SetThumbnailClip({});
   EXPECT_FALSE(shell.taskbar.Calls().at(0).clip.has_value());
   shell.ClearCalls();
-  SendMessageW(form->Handle(), TaskbarButtonCreatedMsg(), 0, 0);
+  shell.taskbar.CreateButton(form->Handle());
   keeper->SetActive(false);
   EXPECT_TRUE(Calls().empty()) << "no clip: none sent, none cleared";
 }

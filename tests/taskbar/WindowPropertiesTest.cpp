@@ -81,7 +81,7 @@ TEST_F(WindowPropertiesTest, WrittenAtActivationIdLastAndClearedAtDeactivationId
 
   // The store keeps its values when the button is made again: they are not written twice.
   shell.ClearCalls();
-  Send(TaskbarButtonCreatedMsg());
+  NewButton();
   EXPECT_TRUE(Writes().empty());
 
   keeper->SetActive(false);
@@ -103,10 +103,56 @@ TEST_F(WindowPropertiesTest, ChangesWhileActiveAreWrittenAtOnceAndNoIdClearsThem
   properties().SetRelaunchIconResource(L"");
   std::vector<Write> rewritten = Written(window.Handle());
   rewritten[3] = {window.Handle(), kRelaunchIcon, VT_EMPTY, L""};
+  // Windows reads the other keys when the id is set: the id is cleared, and set again after them.
+  rewritten.insert(rewritten.begin(), {window.Handle(), kAppId, VT_EMPTY, L""});
   EXPECT_EQ(Writes(), rewritten) << "an emptied value goes as VT_EMPTY";
+  shell.ClearCalls();
+  properties().SetPreventPinning(false);
+  ASSERT_EQ(Writes().size(), 6u);
+  EXPECT_EQ(Writes().front(), (Write{window.Handle(), kAppId, VT_EMPTY, L""}));
+  EXPECT_EQ(Writes()[1], (Write{window.Handle(), kPreventPinning, VT_EMPTY, L""}));
+  EXPECT_EQ(Writes().back(), (Write{window.Handle(), kAppId, VT_LPWSTR, L"Kpl.Test.Window"}));
   shell.ClearCalls();
   properties().SetAppID(L"");
   EXPECT_EQ(Writes(), Cleared(window.Handle()));
+}
+
+// Windows uses neither relaunch key without the other: one alone is an error of the program's.
+TEST_F(WindowPropertiesTest, ARelaunchKeyWithoutItsPairIsRefusedBeforeAnyWrite) {
+  for (const bool commandAlone : {true, false}) {
+    SCOPED_TRACE(commandAlone ? "command alone" : "display name alone");
+    keeper->SetActive(false);
+    properties().SetRelaunchCommand(commandAlone ? L"keeper.exe /again" : L"");
+    properties().SetRelaunchDisplayNameResource(commandAlone ? L"" : L"Keeper again");
+    shell.ClearCalls();
+    try {
+      keeper->SetActive(true);
+      ADD_FAILURE() << "no error raised";
+    } catch (const EkplTbrInvalidValue& error) {
+      EXPECT_NE(std::wstring(error.Message()).find(L"go together"), std::wstring::npos) << error.what();
+    }
+    EXPECT_FALSE(keeper->Active());
+    EXPECT_TRUE(Writes().empty());
+  }
+  // Neither is fine; so are both.
+  properties().SetRelaunchDisplayNameResource(L"");
+  keeper->SetActive(true);
+  EXPECT_TRUE(keeper->Active());
+  EXPECT_EQ(Writes().back(), (Write{window.Handle(), kAppId, VT_LPWSTR, L"Kpl.Test.Window"}));
+
+  // While the values are applied, a change that leaves one alone is refused and not kept; the
+  // two change together through a whole set.
+  shell.ClearCalls();
+  EXPECT_THROW(properties().SetRelaunchCommand(L"keeper.exe /again"), EkplTbrInvalidValue);
+  EXPECT_EQ(properties().RelaunchCommand(), L"");
+  EXPECT_TRUE(Writes().empty());
+  TkplWindowProperties pair;
+  pair.Assign(&properties());
+  pair.SetRelaunchCommand(L"keeper.exe /again");
+  pair.SetRelaunchDisplayNameResource(L"Keeper again");
+  keeper->SetWindowProperties(&pair);
+  EXPECT_EQ(properties().RelaunchDisplayNameResource(), L"Keeper again");
+  EXPECT_EQ(Writes().back(), (Write{window.Handle(), kAppId, VT_LPWSTR, L"Kpl.Test.Window"}));
 }
 
 TEST_F(WindowPropertiesTest, IdsThePlatformRefusesAreRefusedBeforeAnyCall) {
@@ -207,7 +253,11 @@ protected:
 TEST_F(WindowPropertiesWithoutStoreTest, ValuesAreOnlyStored) {
   keeper->WindowProperties()->SetAppID(L"Kpl.Test.Window");
   keeper->SetActive(true);
-  keeper->WindowProperties()->SetRelaunchCommand(L"keeper.exe");
+  TkplWindowProperties changed;
+  changed.Assign(keeper->WindowProperties());
+  changed.SetRelaunchCommand(L"keeper.exe");
+  changed.SetRelaunchDisplayNameResource(L"Keeper");
+  keeper->SetWindowProperties(&changed);
   keeper->SetActive(false);
   EXPECT_TRUE(shell.CallsOf("IPropertyStore::SetValue").empty());
   EXPECT_EQ(keeper->WindowProperties()->AppID(), L"Kpl.Test.Window");

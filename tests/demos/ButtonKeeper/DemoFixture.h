@@ -43,6 +43,8 @@ protected:
       ADD_FAILURE() << "exception at a window procedure: " << error.what();
     });
     form = vcl::Application->CreateForm<TForm1>();
+    // The shell makes the application window's button, as when the program runs.
+    shell.taskbar.CreateButton(AppWindow());
   }
 
   void TearDown() override { units.reset(); }

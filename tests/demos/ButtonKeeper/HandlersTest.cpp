@@ -57,11 +57,11 @@ protected:
 };
 
 TEST_F(Form1Test, BothComponentsServeTheApplicationWindowFromLoadingOn) {
-  // Loading activated the manager first: the stored progress went out as it was read, the
-  // stored buttons as one update; then FormCreate set the progress total to the slider's 50.
-  EXPECT_EQ(shell.taskbar.Methods(), (Strings{"HrInit", "SetProgressValue", "SetProgressValue", "SetProgressState",
-                                              "ThumbBarUpdateButtons", "SetProgressValue"}));
-  const auto update = shell.taskbar.CallsOf("ThumbBarUpdateButtons").at(0);
+  // Loading activated the manager before the application window had its button: nothing went
+  // out until the shell made it, then the whole state, the stored buttons added in one call
+  // (no progress: the stored state shows no bar).
+  EXPECT_EQ(shell.taskbar.Methods(), (Strings{"HrInit", "ThumbBarAddButtons"}));
+  const auto update = shell.taskbar.CallsOf("ThumbBarAddButtons").at(0);
   EXPECT_EQ(update.window, AppWindow());
   ASSERT_EQ(update.buttons.size(), 7u);
   EXPECT_EQ(ButtonFlags(update), (std::vector<DWORD>{0, 2, 4, 0x16, 8, 0x10, 1}));
@@ -71,9 +71,8 @@ TEST_F(Form1Test, BothComponentsServeTheApplicationWindowFromLoadingOn) {
     EXPECT_EQ((update.buttons[i].dwMask & THB_TOOLTIP) != 0, i < 2) << i;
   }
   EXPECT_EQ(std::wstring(update.buttons[1].szTip), L"Second button");
-  const auto total = shell.taskbar.CallsOf("SetProgressValue").back();
-  EXPECT_EQ(total.completed, 0u);
-  EXPECT_EQ(total.total, 50u);
+  // FormCreate set the progress total to the slider's 50, kept for the first bar shown.
+  EXPECT_EQ(Stored<kpl::TkplButtonKeeper>(L"kplButtonKeeper1")->ProgressValueMax(), 50);
 
   // The provider took application-window mode while the form was read (no main form yet):
   // iconic on both windows, peek disallowed on both, all before FormCreate's id.

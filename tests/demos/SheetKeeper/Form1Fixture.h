@@ -25,7 +25,8 @@ protected:
   Form1Test();
   ~Form1Test() override;
 
-  // Application->CreateForm, as the program's start does: read, then FormCreate.
+  // Application->CreateForm, as the program's start does: read, then FormCreate; then the
+  // shell makes the form's button.
   sheetkeeper::TForm1* CreateForm1();
 
   template <class T>
