@@ -36,6 +36,7 @@ const char* OpName(TOp op) noexcept {
     case TOp::CommitJumpList: return "ICustomDestinationList::CommitList";
     case TOp::DeleteJumpList: return "ICustomDestinationList::DeleteList";
     case TOp::AddToRecentDocs: return "SHAddToRecentDocs";
+    case TOp::WindowHidden: return "WindowHidden";
   }
   return nullptr;
 }

@@ -70,6 +70,8 @@ enum class TOp : std::uint32_t {
   CommitJumpList,
   DeleteJumpList,
   AddToRecentDocs,
+  // A top-level window the program hid (the window): its button goes at once.
+  WindowHidden,
 };
 
 enum class TPropertyKind : std::uint8_t { Empty, String, Bool };

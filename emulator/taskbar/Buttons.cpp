@@ -10,8 +10,9 @@ namespace emu {
 
 namespace {
 
+// Read when a window is shown, as Windows reads it: a style changed while the window stays
+// visible changes nothing until it is hidden and shown again.
 bool Qualifies(HWND window) {
-  if (!IsWindowVisible(window)) return false;
   const auto exStyle = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE));
   if (exStyle & WS_EX_APPWINDOW) return true;
   return !GetWindow(window, GW_OWNER) && !(exStyle & WS_EX_TOOLWINDOW);
@@ -47,6 +48,17 @@ void PutOutOfSightIfMinimised(HWND window) {
 
 }  // namespace
 
+// The button of a hidden window goes at once, even when the window is shown again before the
+// next scan: showing it makes a new button, announced again, as on Windows.
+void TTaskbar::Hidden(HWND window) {
+  shownAs_.erase(window);
+  // A button added with AddTab does not depend on the window being shown.
+  if (!FindButton(window) || model_.AddedAsButton(window)) return;
+  std::erase_if(buttons_, [&](const TButton& button) { return button.window == window; });
+  model_.ButtonGone(window);
+  if (popupState_.button == window) ClosePopup();
+}
+
 void TTaskbar::Scan() {
   if (scanning_) return;
   scanning_ = true;
@@ -63,15 +75,26 @@ void TTaskbar::Scan() {
         GetWindowThreadProcessId(window, &processId);
         if (processId == GetCurrentProcessId()) return TRUE;
         PutOutOfSightIfMinimised(window);
-        const TModel& model = context.taskbar->model_;
+        TTaskbar& taskbar = *context.taskbar;
+        if (!IsWindowVisible(window)) {
+          taskbar.shownAs_.erase(window);
+        } else if (!taskbar.shownAs_.count(window)) {
+          taskbar.shownAs_[window] = Qualifies(window);
+        }
+        const TModel& model = taskbar.model_;
         if (model.DeletedAsButton(window)) return TRUE;
-        if (Qualifies(window) || (model.AddedAsButton(window) && IsWindow(window))) context.found->push_back(window);
+        const auto shown = taskbar.shownAs_.find(window);
+        if ((shown != taskbar.shownAs_.end() && shown->second) || model.AddedAsButton(window))
+          context.found->push_back(window);
         return TRUE;
       },
       reinterpret_cast<LPARAM>(&context));
 
+  std::erase_if(shownAs_, [](const auto& entry) { return !IsWindow(entry.first); });
   std::erase_if(buttons_, [&](const TButton& button) {
-    return std::find(found.begin(), found.end(), button.window) == found.end();
+    if (std::find(found.begin(), found.end(), button.window) != found.end()) return false;
+    model_.ButtonGone(button.window);
+    return true;
   });
   if (popupState_.button && !FindButton(popupState_.button)) ClosePopup();
   std::vector<HWND> created;
@@ -83,7 +106,7 @@ void TTaskbar::Scan() {
       known->title = title;
     } else {
       buttons_.push_back(Describe(window));
-      model_.ForgetTaskbarState(window);
+      model_.ButtonMade(window);
       created.push_back(window);
     }
   }
@@ -95,7 +118,7 @@ void TTaskbar::Scan() {
     const bool moved = !button.group.empty();
     button.group = std::move(group);
     if (!moved) continue;
-    model_.ForgetTaskbarState(button.window);
+    model_.ButtonMade(button.window);
     created.push_back(button.window);
   }
   Repaint();
@@ -113,6 +136,7 @@ TButton TTaskbar::Describe(HWND window) const {
   GetWindowTextW(window, title, ARRAYSIZE(title));
   button.title = title;
   GetWindowThreadProcessId(window, &button.processId);
+  button.processAppId = model_.ProcessAppId(button.processId);
   button.executable = Executable(button.processId);
   button.icon = ProgramIcon(button.executable);
   return button;
@@ -122,7 +146,7 @@ std::wstring TTaskbar::GroupKeyOf(const TButton& button) const {
   for (HWND window : {button.window, StateWindowOf(button.window)})
     if (const TWindowRecord* record = model_.Find(window); record && !record->properties.appId.empty())
       return L"id:" + record->properties.appId;
-  if (std::wstring id = model_.ProcessAppId(button.processId); !id.empty()) return L"id:" + id;
+  if (!button.processAppId.empty()) return L"id:" + button.processAppId;
   // Paths compare without regard to letter case, as Windows' do.
   std::wstring path = button.executable;
   CharLowerBuffW(path.data(), static_cast<DWORD>(path.size()));

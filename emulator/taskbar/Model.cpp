@@ -107,10 +107,27 @@ void TModel::Prune() {
   for (auto& [main, group] : groups_) std::erase_if(group.tabs, [](HWND tab) { return !IsWindow(tab); });
   std::erase_if(groups_, [](const auto& entry) { return !IsWindow(entry.first); });
   std::erase_if(added_, [](HWND window) { return !IsWindow(window); });
+  std::erase_if(buttons_, [](HWND window) { return !IsWindow(window); });
   std::erase_if(deleted_, [](HWND window) { return !IsWindow(window); });
   std::erase_if(processAppIds_, [](const auto& entry) {
     return WaitForSingleObject(entry.second.process.get(), 0) != WAIT_TIMEOUT;
   });
+}
+
+void TModel::ButtonMade(HWND window) {
+  buttons_.insert(window);
+  ForgetTaskbarState(window);
+}
+
+void TModel::ButtonGone(HWND window) {
+  buttons_.erase(window);
+  ForgetTaskbarState(window);
+}
+
+TWindowRecord* TModel::ButtonRecord(HWND window, TJsonObject& log) {
+  if (buttons_.count(window)) return &Record(window);
+  log.Add("forgotten", true);
+  return nullptr;
 }
 
 void TModel::ForgetTaskbarState(HWND window) {
@@ -171,7 +188,9 @@ HRESULT TModel::Apply(TOp op, DWORD caller, TPacketReader& packet, TJsonObject& 
       const auto completed = packet.Get<std::uint64_t>();
       const auto total = packet.Get<std::uint64_t>();
       log.AddWindow("window", window).Add("completed", completed).Add("total", total);
-      TWindowRecord& record = Record(window);
+      TWindowRecord* button = ButtonRecord(window, log);
+      if (!button) return S_OK;
+      TWindowRecord& record = *button;
       record.completed = completed;
       record.total = total;
       // As the shell does: a value shows a normal bar unless an error or a pause is showing.
@@ -184,7 +203,9 @@ HRESULT TModel::Apply(TOp op, DWORD caller, TPacketReader& packet, TJsonObject& 
       const auto state = packet.Get<std::uint32_t>();
       log.AddWindow("window", window).Add("state", state);
       if (!ValidProgressState(state)) return E_INVALIDARG;
-      TWindowRecord& record = Record(window);
+      TWindowRecord* button = ButtonRecord(window, log);
+      if (!button) return S_OK;
+      TWindowRecord& record = *button;
       record.progressState = state;
       if (state == TBPF_NOPROGRESS) record.completed = record.total = 0;
       return S_OK;
@@ -212,7 +233,9 @@ HRESULT TModel::Apply(TOp op, DWORD caller, TPacketReader& packet, TJsonObject& 
         log.AddNull("description");
       // A handle that is not an icon removes nothing and shows nothing: refused.
       if (handle && icon.Empty()) return E_INVALIDARG;
-      TWindowRecord& record = Record(window);
+      TWindowRecord* button = ButtonRecord(window, log);
+      if (!button) return S_OK;
+      TWindowRecord& record = *button;
       record.hasOverlay = handle != 0;
       record.overlay = std::move(icon);
       record.overlayDescription = std::move(description);
@@ -227,7 +250,7 @@ HRESULT TModel::Apply(TOp op, DWORD caller, TPacketReader& packet, TJsonObject& 
         log.Add("tip", tip);
       else
         log.AddNull("tip");
-      Record(window).tooltip = std::move(tip);
+      if (TWindowRecord* button = ButtonRecord(window, log)) button->tooltip = std::move(tip);
       return S_OK;
     }
     case TOp::SetThumbnailClip: {
@@ -240,9 +263,10 @@ HRESULT TModel::Apply(TOp op, DWORD caller, TPacketReader& packet, TJsonObject& 
       } else {
         log.AddNull("clip");
       }
-      TWindowRecord& record = Record(window);
-      record.hasClip = present;
-      record.clip = clip;
+      TWindowRecord* button = ButtonRecord(window, log);
+      if (!button) return S_OK;
+      button->hasClip = present;
+      button->clip = clip;
       return S_OK;
     }
     case TOp::DwmSetWindowAttribute:
@@ -261,6 +285,7 @@ HRESULT TModel::Apply(TOp op, DWORD caller, TPacketReader& packet, TJsonObject& 
     case TOp::Control:
     case TOp::ControlReply:
     case TOp::CallPiece:
+    case TOp::WindowHidden:
       break;
   }
   return E_INVALIDARG;
@@ -275,7 +300,7 @@ HRESULT TModel::ApplyButtons(TOp op, TPacketReader& packet, TJsonObject& log) {
     std::vector<TPixels> images;
     for (std::uint32_t i = 0; i < count; ++i) images.push_back(packet.GetPixels());
     log.Add("imageList", handle).Add("count", count);
-    Record(window).images = std::move(images);
+    if (TWindowRecord* button = ButtonRecord(window, log)) button->images = std::move(images);
     return S_OK;
   }
 
@@ -294,15 +319,18 @@ HRESULT TModel::ApplyButtons(TOp op, TPacketReader& packet, TJsonObject& log) {
   }
   log.Add("buttons", json);
 
-  TWindowRecord& record = Record(window);
+  TWindowRecord* button = ButtonRecord(window, log);
   if (op == TOp::ThumbBarAddButtons) {
-    // The shell keeps one toolbar per window; a later add replaces it and is counted, so a test
-    // can tell a toolbar added once from one added again.
-    record.toolbar = std::move(buttons);
-    record.toolbarAdded = true;
-    ++record.toolbarAdds;
+    // A window without a button takes no toolbar, and a button's toolbar is fixed once added.
+    if (!button || button->toolbarAdded || count < 1 || count > 7) return E_INVALIDARG;
+    button->toolbar = std::move(buttons);
+    button->toolbarAdded = true;
+    ++button->toolbarAdds;
     return S_OK;
   }
+  if (!button) return S_OK;
+  TWindowRecord& record = *button;
+  // Only the buttons added can change: an update of another id is ignored.
   for (const TThumbButtonData& update : buttons) {
     auto target = std::find_if(record.toolbar.begin(), record.toolbar.end(),
                                [&](const TThumbButtonData& button) { return button.id == update.id; });
@@ -435,7 +463,7 @@ HRESULT TModel::ApplyShell(TOp op, DWORD caller, TPacketReader& packet, TJsonObj
     // ends the button's.
     flash.active = (flash.flags & FLASHW_TRAY) != 0;
     flash.started = GetTickCount64();
-    flash.leftForeground = !IsInFront(window);
+    flash.leftForeground = GetForegroundWindow() != window;
     Record(window).flash = flash;
     return S_OK;
   }
@@ -455,9 +483,11 @@ HRESULT TModel::ApplyShell(TOp op, DWORD caller, TPacketReader& packet, TJsonObj
   if (std::wstring* target = StringProperty(properties, key)) {
     if (kind == TPropertyKind::Bool) return E_INVALIDARG;
     *target = std::move(text);
+    // The pinning rule is read when the id is set: one set later waits for the id to be set again.
+    if (target == &properties.appId) properties.preventPinning = !target->empty() && properties.preventPinningSet;
   } else {
     if (kind == TPropertyKind::String) return E_INVALIDARG;
-    properties.preventPinning = flag;
+    properties.preventPinningSet = flag;
   }
   return S_OK;
 }

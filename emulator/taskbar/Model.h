@@ -23,7 +23,10 @@ struct TWindowProperties {
   std::wstring relaunchCommand;
   std::wstring relaunchDisplayName;
   std::wstring relaunchIcon;
-  bool preventPinning = false;
+  bool preventPinningSet = false;  // as the program set it
+  bool preventPinning = false;     // in force: as it was when the id was last set
+  // Windows uses the relaunch keys only when both are set.
+  bool RelaunchUsed() const { return !relaunchCommand.empty() && !relaunchDisplayName.empty(); }
 };
 
 // The last FlashWindowEx on the window that flashes its button (FLASHW_TRAY).
@@ -114,8 +117,11 @@ public:
   bool AnyFlashing() const;
   // A new button starts with no taskbar state, as the shell's does: what the program sent
   // before is gone, and it sends it again when told the button was created. DWM's attributes
-  // and bitmaps belong to the window, not the button, and stay.
-  void ForgetTaskbarState(HWND window);
+  // and bitmaps belong to the window, not the button, and stay. Until a window has a button the
+  // calls about it are forgotten (ThumbBarAddButtons refused), and when the button goes (the
+  // window hidden) its state goes with it.
+  void ButtonMade(HWND window);
+  void ButtonGone(HWND window);
 
   // The jump list of an application's key; null when it committed none (or deleted it).
   const std::vector<TJumpCategory>* JumpListOf(const std::wstring& appKey) const;
@@ -135,11 +141,15 @@ private:
   HRESULT ApplyShell(TOp op, DWORD caller, TPacketReader& packet, TJsonObject& log);
   HRESULT ApplyJumpList(TOp op, TPacketReader& packet, TJsonObject& log);
   void RemoveTab(HWND tab);
+  void ForgetTaskbarState(HWND window);
+  // The record of the window's button; null, with the call logged as forgotten, when it has none.
+  TWindowRecord* ButtonRecord(HWND window, TJsonObject& log);
 
   std::map<HWND, TWindowRecord> windows_;
   std::map<HWND, TTabGroup> groups_;
   std::set<HWND> added_;
   std::set<HWND> deleted_;
+  std::set<HWND> buttons_;  // the windows that have a button now
   std::map<DWORD, TProcessAppId> processAppIds_;
   std::map<std::wstring, std::vector<TJumpCategory>> jumpLists_;
   std::map<std::wstring, std::vector<TRecentDocument>> documents_;

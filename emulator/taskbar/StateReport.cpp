@@ -29,7 +29,8 @@ TJsonObject PropertiesJson(const TWindowProperties& properties) {
   TJsonObject json;
   json.Add("appId", properties.appId).Add("relaunchCommand", properties.relaunchCommand);
   json.Add("relaunchDisplayNameResource", properties.relaunchDisplayName);
-  json.Add("relaunchIconResource", properties.relaunchIcon).Add("preventPinning", properties.preventPinning);
+  json.Add("relaunchIconResource", properties.relaunchIcon).Add("relaunchUsed", properties.RelaunchUsed());
+  json.Add("preventPinning", properties.preventPinning);
   return json;
 }
 

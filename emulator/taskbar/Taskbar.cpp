@@ -110,7 +110,8 @@ LRESULT TTaskbar::StripMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       if (wParam == kScanTimer) {
         Scan();
         pieces_.DropStale();
-        if (model_.StopFlashesInForeground([&](HWND flashed) { return IsActive(flashed); })) Repaint();
+        // Only the flashed window itself coming forward ends its flash, as on Windows.
+        if (model_.StopFlashesInForeground([](HWND flashed) { return GetForegroundWindow() == flashed; })) Repaint();
         if (popupState_.openedByMouse && !MouseOver(Strip()) && !MouseOver(Popup())) ClosePopup();
       }
       if (wParam == kMarqueeTimer) {
@@ -215,6 +216,16 @@ LRESULT TTaskbar::ReceiveCopyData(HWND sender, const COPYDATASTRUCT& data) {
     const COPYDATASTRUCT call{static_cast<ULONG_PTR>(whole->op), static_cast<DWORD>(whole->bytes.size()),
                               whole->bytes.data()};
     return ReceiveCopyData(sender, call);
+  }
+  if (op == TOp::WindowHidden) {
+    try {
+      packet.Get<TCallHeader>();
+      Hidden(packet.GetWindow());
+      Repaint();
+      return S_OK;
+    } catch (const TBadPacket&) {
+      return E_INVALIDARG;
+    }
   }
   if (op == TOp::Control) {
     try {

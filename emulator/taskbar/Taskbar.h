@@ -10,6 +10,7 @@
 #include "Model.h"
 #include "Pieces.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ struct TButton {
   std::wstring title;
   DWORD processId = 0;
   std::wstring executable;
+  // The process's explicit id when the button was made: Windows does not regroup buttons that
+  // exist when a process sets its id late.
+  std::wstring processAppId;
   TPixels icon;
   std::wstring group;  // the key of its group (GroupKeyOf)
 };
@@ -91,8 +95,11 @@ private:
   LRESULT ReceiveCopyData(HWND sender, const COPYDATASTRUCT& data);
   void ReplyTo(HWND client, const std::string& text);
 
-  // Window scan: buttons appear and go; a new button gets "TaskbarButtonCreated".
+  // Window scan: buttons appear and go; a new button gets "TaskbarButtonCreated". A program
+  // reports each window it hides at once (WindowHidden, from the prefix's shell32), so a window
+  // hidden and shown between two scans still loses its button and gets a new one.
   void Scan();
+  void Hidden(HWND window);
   TButton Describe(HWND window) const;
   const TButton* FindButton(HWND window) const;
   // How Windows 7 groups: by the window's own application id (its property store), else its
@@ -174,6 +181,8 @@ private:
   TLog log_;
   UINT buttonCreatedMessage_;
   std::vector<TButton> buttons_;
+  // The visible windows, and whether they qualified for a button when they were shown.
+  std::map<HWND, bool> shownAs_;
   TPopup popupState_;
   // The iconic bitmaps that have arrived, and those refused, since the start.
   struct TBitmapArrivals {

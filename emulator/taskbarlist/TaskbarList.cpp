@@ -55,76 +55,91 @@ public:
     return E_NOINTERFACE;
   }
 
+  // The object initialises itself, whether or not a taskbar runs now (it may start later);
+  // the call is reported all the same.
   HRESULT STDMETHODCALLTYPE HrInit() override {
-    return ForwardCall(TOp::HrInit, [](TPacketWriter&) {});
+    initialised_ = true;
+    ForwardCall(TOp::HrInit, [](TPacketWriter&) {});
+    return S_OK;
   }
-  HRESULT STDMETHODCALLTYPE AddTab(HWND window) override { return ForwardWindow(TOp::AddTab, window); }
-  HRESULT STDMETHODCALLTYPE DeleteTab(HWND window) override { return ForwardWindow(TOp::DeleteTab, window); }
-  HRESULT STDMETHODCALLTYPE ActivateTab(HWND window) override { return ForwardWindow(TOp::ActivateTab, window); }
-  HRESULT STDMETHODCALLTYPE SetActiveAlt(HWND window) override { return ForwardWindow(TOp::SetActiveAlt, window); }
+  HRESULT STDMETHODCALLTYPE AddTab(HWND window) override { return Forward(TOp::AddTab, window); }
+  HRESULT STDMETHODCALLTYPE DeleteTab(HWND window) override { return Forward(TOp::DeleteTab, window); }
+  HRESULT STDMETHODCALLTYPE ActivateTab(HWND window) override { return Forward(TOp::ActivateTab, window); }
+  HRESULT STDMETHODCALLTYPE SetActiveAlt(HWND window) override { return Forward(TOp::SetActiveAlt, window); }
 
   HRESULT STDMETHODCALLTYPE MarkFullscreenWindow(HWND window, BOOL fullscreen) override {
-    return ForwardCall(TOp::MarkFullscreenWindow, [&](TPacketWriter& packet) {
+    return Forward(TOp::MarkFullscreenWindow, [&](TPacketWriter& packet) {
       packet.PutWindow(window).Put(static_cast<std::int32_t>(fullscreen));
     });
   }
 
   HRESULT STDMETHODCALLTYPE SetProgressValue(HWND window, ULONGLONG completed, ULONGLONG total) override {
-    return ForwardCall(TOp::SetProgressValue, [&](TPacketWriter& packet) {
+    return Forward(TOp::SetProgressValue, [&](TPacketWriter& packet) {
       packet.PutWindow(window).Put(static_cast<std::uint64_t>(completed)).Put(static_cast<std::uint64_t>(total));
     });
   }
   HRESULT STDMETHODCALLTYPE SetProgressState(HWND window, TBPFLAG flags) override {
-    return ForwardCall(TOp::SetProgressState, [&](TPacketWriter& packet) {
+    return Forward(TOp::SetProgressState, [&](TPacketWriter& packet) {
       packet.PutWindow(window).Put(static_cast<std::uint32_t>(flags));
     });
   }
   HRESULT STDMETHODCALLTYPE RegisterTab(HWND tab, HWND main) override {
-    return ForwardCall(TOp::RegisterTab, [&](TPacketWriter& packet) { packet.PutWindow(tab).PutWindow(main); });
+    return Forward(TOp::RegisterTab, [&](TPacketWriter& packet) { packet.PutWindow(tab).PutWindow(main); });
   }
-  HRESULT STDMETHODCALLTYPE UnregisterTab(HWND tab) override { return ForwardWindow(TOp::UnregisterTab, tab); }
+  HRESULT STDMETHODCALLTYPE UnregisterTab(HWND tab) override { return Forward(TOp::UnregisterTab, tab); }
   HRESULT STDMETHODCALLTYPE SetTabOrder(HWND tab, HWND insertBefore) override {
-    return ForwardCall(TOp::SetTabOrder, [&](TPacketWriter& packet) { packet.PutWindow(tab).PutWindow(insertBefore); });
+    return Forward(TOp::SetTabOrder, [&](TPacketWriter& packet) { packet.PutWindow(tab).PutWindow(insertBefore); });
   }
   HRESULT STDMETHODCALLTYPE SetTabActive(HWND tab, HWND main, DWORD reserved) override {
-    return ForwardCall(TOp::SetTabActive, [&](TPacketWriter& packet) {
+    return Forward(TOp::SetTabActive, [&](TPacketWriter& packet) {
       packet.PutWindow(tab).PutWindow(main).Put(static_cast<std::uint32_t>(reserved));
     });
   }
   HRESULT STDMETHODCALLTYPE ThumbBarAddButtons(HWND window, UINT count, LPTHUMBBUTTON buttons) override {
-    return ForwardCall(TOp::ThumbBarAddButtons,
+    return Forward(TOp::ThumbBarAddButtons,
                    [&](TPacketWriter& packet) { PutButtons(packet, window, count, buttons); });
   }
   HRESULT STDMETHODCALLTYPE ThumbBarUpdateButtons(HWND window, UINT count, LPTHUMBBUTTON buttons) override {
-    return ForwardCall(TOp::ThumbBarUpdateButtons,
+    return Forward(TOp::ThumbBarUpdateButtons,
                    [&](TPacketWriter& packet) { PutButtons(packet, window, count, buttons); });
   }
   HRESULT STDMETHODCALLTYPE ThumbBarSetImageList(HWND window, HIMAGELIST images) override {
-    return ForwardCall(TOp::ThumbBarSetImageList, [&](TPacketWriter& packet) { PutImageList(packet, window, images); });
+    return Forward(TOp::ThumbBarSetImageList, [&](TPacketWriter& packet) { PutImageList(packet, window, images); });
   }
   HRESULT STDMETHODCALLTYPE SetOverlayIcon(HWND window, HICON icon, LPCWSTR description) override {
-    return ForwardCall(TOp::SetOverlayIcon, [&](TPacketWriter& packet) {
+    return Forward(TOp::SetOverlayIcon, [&](TPacketWriter& packet) {
       packet.PutWindow(window).Put(static_cast<std::uint64_t>(reinterpret_cast<UINT_PTR>(icon)));
       packet.PutPixels(PixelsOfIcon(icon));
       PutOptionalString(packet, description);
     });
   }
   HRESULT STDMETHODCALLTYPE SetThumbnailTooltip(HWND window, LPCWSTR tip) override {
-    return ForwardCall(TOp::SetThumbnailTooltip, [&](TPacketWriter& packet) {
+    return Forward(TOp::SetThumbnailTooltip, [&](TPacketWriter& packet) {
       packet.PutWindow(window);
       PutOptionalString(packet, tip);
     });
   }
   HRESULT STDMETHODCALLTYPE SetThumbnailClip(HWND window, RECT* clip) override {
-    return ForwardCall(TOp::SetThumbnailClip, [&](TPacketWriter& packet) {
+    return Forward(TOp::SetThumbnailClip, [&](TPacketWriter& packet) {
       packet.PutWindow(window).Put(static_cast<std::uint8_t>(clip != nullptr)).Put(clip ? *clip : RECT{});
     });
   }
   HRESULT STDMETHODCALLTYPE SetTabProperties(HWND tab, STPFLAG flags) override {
-    return ForwardCall(TOp::SetTabProperties, [&](TPacketWriter& packet) {
+    return Forward(TOp::SetTabProperties, [&](TPacketWriter& packet) {
       packet.PutWindow(tab).Put(static_cast<std::uint32_t>(flags));
     });
   }
+
+private:
+  // The object may be used only once HrInit has run; Windows does not say what it answers
+  // otherwise, so a program that skips it is refused here, where a test can see it.
+  template <class Write>
+  HRESULT Forward(TOp op, Write write) noexcept {
+    return initialised_ ? ForwardCall(op, write) : E_UNEXPECTED;
+  }
+  HRESULT Forward(TOp op, HWND window) noexcept { return initialised_ ? ForwardWindow(op, window) : E_UNEXPECTED; }
+
+  bool initialised_ = false;
 };
 
 }  // namespace

@@ -134,6 +134,7 @@ TEST_F(BitmapCopy, CallsInPiecesMixWithNoOtherAndAnUnfinishedOneIsDropped) {
 TEST_F(BitmapCopy, IconsKeepTheirAlphaOrTakeItFromTheirMask) {
   TaskbarListPointer list = CreateTaskbarList();
   ASSERT_TRUE(list);
+  ASSERT_TRUE(WaitUntil([&] { return !ButtonOf(window.Handle()).IsNull(); })) << "an overlay needs a button";
   const std::wstring overlay = L"bitmap " + std::to_wstring(Handle(window.Handle())) + L" overlay";
 
   const emu::TIconHandle blended = emu::IconOfPixels(Pattern());

@@ -103,21 +103,23 @@ TEST_F(ButtonKeeperEndToEnd, AUserDrivesTheFormAndTheTaskbarFollows) {
   ASSERT_TRUE(bk.Started());
   ASSERT_TRUE(bk.WaitForStart()) << "ButtonKeeper's button and form never appeared";
 
-  // Loading activated both components before FormCreate set the total to 50: the stored
-  // buttons and the iconic attributes of both windows come before the first total of 50.
+  // Loading activated both components before the window had its button: the iconic attributes
+  // of both windows come first; the taskbar state waits for the shell to make the button and
+  // then goes out whole, the toolbar added once. Nothing is refused or forgotten.
   const std::vector<JsonValue> calls = CallsOf(bk.ProcessId());
   using Attribute = std::tuple<std::int64_t, std::int64_t, std::int64_t>;  // window, attribute, value
-  std::size_t firstFifty = calls.size(), firstUpdate = calls.size();
+  std::size_t firstAdd = calls.size(), adds = 0;
   std::vector<Attribute> attributesBefore;
   for (std::size_t i = 0; i < calls.size(); ++i) {
     const JsonValue& call = calls[i];
-    if (call["op"].text == "SetProgressValue" && call["total"].number == 50 && firstFifty == calls.size()) firstFifty = i;
-    if (call["op"].text == "ThumbBarUpdateButtons" && firstUpdate == calls.size()) firstUpdate = i;
-    if (call["op"].text == "DwmSetWindowAttribute" && firstFifty == calls.size())
+    EXPECT_FALSE(call["forgotten"].boolean) << call["op"].text << " before the button existed";
+    EXPECT_EQ(0, call["result"].number) << call["op"].text << " refused";
+    if (call["op"].text == "ThumbBarAddButtons" && adds++ == 0) firstAdd = i;
+    if (call["op"].text == "DwmSetWindowAttribute" && firstAdd == calls.size())
       attributesBefore.emplace_back(call["window"].number, call["attribute"].number, call["value"].number);
   }
-  ASSERT_LT(firstFifty, calls.size()) << "FormCreate set no total of 50";
-  EXPECT_LT(firstUpdate, firstFifty) << "the stored buttons went out while the form was read";
+  ASSERT_LT(firstAdd, calls.size()) << "the toolbar never went out";
+  EXPECT_EQ(1u, adds);
   // Application-window mode: iconic on the application window and the form; peek disallowed on both.
   const std::vector<Attribute> expected{{bk.AppHandle(), 7, 1}, {bk.AppHandle(), 10, 1}, {bk.FormHandle(), 7, 1},
                                         {bk.FormHandle(), 10, 1}, {bk.AppHandle(), 11, 1}, {bk.FormHandle(), 11, 1}};

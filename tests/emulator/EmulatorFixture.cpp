@@ -181,18 +181,36 @@ TestWindow::TestWindow(const std::wstring& title, Kind kind) {
   ShowWindow(Handle(), SW_SHOW);
 }
 
-void SetWindowAppId(HWND window, const std::wstring& id) {
+namespace {
+
+void SetWindowValue(HWND window, const PROPERTYKEY& key, const PROPVARIANT& value) {
   IPropertyStore* store = nullptr;
   ASSERT_EQ(S_OK, SHGetPropertyStoreForWindow(window, IID_IPropertyStore, reinterpret_cast<void**>(&store)));
   const std::unique_ptr<IPropertyStore, emu::TComRelease> owned(store);
+  EXPECT_EQ(S_OK, store->SetValue(key, value));
+}
+
+}  // namespace
+
+void SetWindowProperty(HWND window, const PROPERTYKEY& key, const std::wstring& text) {
   PROPVARIANT value;
   PropVariantInit(&value);
-  if (!id.empty()) {
+  if (!text.empty()) {
     value.vt = VT_LPWSTR;
-    value.pwszVal = const_cast<wchar_t*>(id.c_str());
+    value.pwszVal = const_cast<wchar_t*>(text.c_str());
   }
-  EXPECT_EQ(S_OK, store->SetValue(PKEY_AppUserModel_ID, value));
+  SetWindowValue(window, key, value);
 }
+
+void SetWindowFlag(HWND window, const PROPERTYKEY& key, bool flag) {
+  PROPVARIANT value;
+  PropVariantInit(&value);
+  value.vt = VT_BOOL;
+  value.boolVal = flag ? VARIANT_TRUE : VARIANT_FALSE;
+  SetWindowValue(window, key, value);
+}
+
+void SetWindowAppId(HWND window, const std::wstring& id) { SetWindowProperty(window, PKEY_AppUserModel_ID, id); }
 
 std::vector<ReceivedMessage> TestWindow::Received(UINT message) const {
   std::vector<ReceivedMessage> found;
@@ -237,6 +255,9 @@ TaskbarListPointer CreateTaskbarList() {
   const HRESULT result = CoCreateInstance(CLSID_TaskbarList, nullptr, CLSCTX_INPROC_SERVER, IID_ITaskbarList4,
                                           reinterpret_cast<void**>(&list));
   EXPECT_EQ(S_OK, result);
+  if (result == S_OK) {
+    EXPECT_EQ(S_OK, list->HrInit());
+  }
   return TaskbarListPointer(result == S_OK ? list : nullptr);
 }
 

@@ -110,8 +110,10 @@ private:
 };
 
 // Sets the window's own application id through its property store (the prefix's shell32 is the
-// emulator's); an empty id clears it.
+// emulator's); an empty id clears it. The same for any key: an empty text clears it.
 void SetWindowAppId(HWND window, const std::wstring& id);
+void SetWindowProperty(HWND window, const PROPERTYKEY& key, const std::wstring& text);
+void SetWindowFlag(HWND window, const PROPERTYKEY& key, bool flag);
 
 // The prefix's dwmapi.dll (the emulator's) and its four forwarded calls.
 struct Dwm {

@@ -146,6 +146,8 @@ TEST_F(ForwardedCalls, EachCallArrivesWithItsArguments) {
       {"DwmInvalidateIconicBitmaps", [](auto& f) { return f.dwm.InvalidateIconicBitmaps(f.window.Handle()); },
        [&](const JsonValue& e, auto&) { EXPECT_EQ(w, e["window"].number); }},
   };
+  // The shell takes a button's calls once it has made the button.
+  ASSERT_TRUE(WaitUntil([&] { return !ButtonOf(window.Handle()).IsNull(); }));
   for (const CallCase& each : cases) {
     SCOPED_TRACE(each.op);
     log->Mark();
@@ -222,7 +224,8 @@ TEST_F(ForwardedCalls, OtherExportsAreWinesOwn) {
   EXPECT_FALSE(enabled) << "Wine's answer: no composition";
 }
 
-// No taskbar process: every call fails at once with the emulator's clear result.
+// No taskbar process: every call fails at once with the emulator's clear result; HrInit, which
+// initialises the object itself, succeeds (a taskbar may start later).
 TEST(NoTaskbarProcess, CallsFailAtOnceWithAClearResult) {
   StopStrayTaskbar();
   ASSERT_EQ(nullptr, FindWindowW(emu::kTaskbarWindowClass, nullptr));
@@ -230,7 +233,7 @@ TEST(NoTaskbarProcess, CallsFailAtOnceWithAClearResult) {
   TaskbarListPointer list = CreateTaskbarList();
   Dwm dwm;
   ASSERT_TRUE(list && dwm.SetWindowAttribute);
-  EXPECT_EQ(emu::kTaskbarNotRunning, list->HrInit());
+  EXPECT_EQ(S_OK, list->HrInit());
   EXPECT_EQ(emu::kTaskbarNotRunning, list->SetProgressValue(window.Handle(), 1, 2));
   EXPECT_EQ(emu::kTaskbarNotRunning, list->ThumbBarAddButtons(window.Handle(), 0, nullptr));
   EXPECT_EQ(emu::kTaskbarNotRunning, dwm.SetBool(window.Handle(), DWMWA_HAS_ICONIC_BITMAP, TRUE));

@@ -1,7 +1,9 @@
-// A real program with a TkplButtonKeeper under the emulator: its button gets the toolbar once,
-// progress and overlay show in the state and on the strip, a click through the control
-// interface reaches OnThumbButtonClick, and the whole state comes again when the taskbar
-// process restarts, as after an Explorer restart.
+// A real program with a TkplButtonKeeper under the emulator: activated before its window is
+// shown, its button gets the toolbar once, progress and overlay show in the state and on the
+// strip, a click through the control interface reaches OnThumbButtonClick, the manager switched
+// off and on again updates the toolbar it added, and the whole state comes again when the
+// window carrying the button is hidden and shown or the taskbar process restarts, as after an
+// Explorer restart. The shell refuses nothing the program sends.
 
 #include "EmulatorFixture.h"
 
@@ -29,6 +31,14 @@ std::vector<std::string> CallsAfterAnnouncement(const Log& log, std::int64_t win
       calls.push_back(entry["op"].text);
   }
   return calls;
+}
+
+// The calls the taskbar answered with a failure.
+std::vector<JsonValue> Refused(const Log& log) {
+  std::vector<JsonValue> refused;
+  for (const JsonValue& entry : log.Entries())
+    if (entry["kind"].text == "call" && entry["result"].number != 0) refused.push_back(entry);
+  return refused;
 }
 
 TEST(KeeperEndToEnd, AProgramsTaskbarStateShowsClicksBackAndSurvivesARestart) {
@@ -70,15 +80,33 @@ TEST(KeeperEndToEnd, AProgramsTaskbarStateShowsClicksBackAndSurvivesARestart) {
   EXPECT_TRUE(WaitUntil([&] {
     return ButtonOf(reinterpret_cast<HWND>(window))["title"].text == "Keeper probe clicked 1";
   }));
+  // Switched off and on, the manager updates the toolbar the button has: it cannot be added twice.
+  ASSERT_TRUE(WaitUntil([&] { return !log.Calls("ThumbBarUpdateButtons").empty(); }));
+  button = ButtonOf(reinterpret_cast<HWND>(window));
+  EXPECT_EQ(1, button["toolbar"]["adds"].number);
+  EXPECT_EQ(40, button["progress"]["completed"].number);
+
+  // Hidden and shown, the window has a new button, which gets the whole state.
+  const std::size_t announced = log.Sent("TaskbarButtonCreated").size();
+  ASSERT_TRUE(Control(L"open " + std::to_wstring(window))["ok"].boolean);
+  EXPECT_TRUE(Control(L"click 3")["ok"].boolean);
+  ASSERT_TRUE(WaitUntil([&] {
+    return log.Sent("TaskbarButtonCreated").size() > announced &&
+           !(button = ProbeButtonWithState("Keeper probe clicked 3")).IsNull();
+  })) << "the shown window's new button did not get the state";
+  EXPECT_EQ(1, button["toolbar"]["adds"].number);
+  EXPECT_EQ(expected, CallsAfterAnnouncement(log, window));
+  EXPECT_EQ(0u, Refused(log).size()) << "a call the shell refused";
 
   // Restarted, the taskbar announces the button again and the program sends everything again.
   taskbar.Stop();
   log.Mark();
   taskbar.Start(log.Path());
-  ASSERT_TRUE(WaitUntil([&] { return !(button = ProbeButtonWithState("Keeper probe clicked 1")).IsNull(); }))
+  ASSERT_TRUE(WaitUntil([&] { return !(button = ProbeButtonWithState("Keeper probe clicked 3")).IsNull(); }))
       << "the state did not come again";
   EXPECT_EQ(1, button["toolbar"]["adds"].number);
   EXPECT_EQ(expected, CallsAfterAnnouncement(log, window));
+  EXPECT_EQ(0u, Refused(log).size()) << "a call the shell refused";
 }
 
 // The same program with its thumbnail tooltip, a panel as its clip, an id of its own for the
@@ -121,21 +149,25 @@ TEST(KeeperEndToEnd, TooltipClipWindowIdAndFlashingShowOnTheProgramsButton) {
   state = Control(L"hover 0");
   EXPECT_EQ("Keeper probe tip", state["popup"]["thumbnailTooltip"]["text"].text);
 
-  // A toolbar click makes the program flash its button: until the window comes forward.
+  // A toolbar click makes the program flash its button until the program comes forward. The
+  // window carrying the button never does (its form does): the program stops the flash itself.
   const HWND handle = reinterpret_cast<HWND>(window);
   EXPECT_EQ("none", ButtonOf(handle)["flash"]["state"].text);
+  EXPECT_TRUE(button["windowProperties"]["relaunchUsed"].boolean);
+  const HWND form = FindWindowW(nullptr, L"Keeper probe form");
+  ASSERT_EQ(handle, GetWindow(form, GW_OWNER));
+  TestWindow elsewhere(L"Another program");
+  SetForegroundWindow(elsewhere.Handle());
+  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == elsewhere.Handle(); }));
   ASSERT_TRUE(Control(L"click 1")["ok"].boolean);
   JsonValue flash;
   ASSERT_TRUE(WaitUntil([&] { return (flash = ButtonOf(handle)["flash"])["state"].text == "flashing"; }));
   EXPECT_EQ(FLASHW_TRAY | FLASHW_TIMERNOFG, flash["flags"].number);
-  // The program's form, in front, is owned by the window carrying the button: that window is in
-  // front, and its flash goes on until it has left the front and come back.
-  const HWND form = FindWindowW(nullptr, L"Keeper probe form");
-  ASSERT_EQ(handle, GetWindow(form, GW_OWNER));
-  SetForegroundWindow(form);
-  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == form; }));
-  Sleep(600);  // two scans
+  Sleep(600);  // two scans: another program in front changes nothing
   EXPECT_EQ("flashing", ButtonOf(handle)["flash"]["state"].text);
+  SetForegroundWindow(form);
+  EXPECT_TRUE(WaitUntil([&] { return ButtonOf(handle)["flash"]["state"].text == "none"; }))
+      << "the flash goes on after the user came back to the program";
 }
 
 }  // namespace

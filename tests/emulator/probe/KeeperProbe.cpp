@@ -1,11 +1,13 @@
 // A program that uses TkplButtonKeeper the way an application does, for the end-to-end tests
 // under the taskbar emulator: progress 40 of 100, a red overlay, three toolbar buttons (an
 // icon with a tooltip, a disabled one, one that dismisses the popup). A click is made visible
-// to the taskbar by the title of the application window: "Keeper probe clicked N".
+// to the taskbar by the title of the application window: "Keeper probe clicked N". A click on
+// the first button also switches the manager off and on again; one on the third hides the
+// application window, which carries the button, and shows it again.
 //
 // With --features it also gives the thumbnail a tooltip ("Keeper probe tip") and, as its clip,
 // a blue panel at (10, 10), 120 x 80, in the form; gives the window carrying the button an id of
-// its own ("Kpl.KeeperProbe.Window") with a relaunch command; and flashes the button at each
+// its own ("Kpl.KeeperProbe.Window") with a relaunch command and name; and flashes the button at each
 // toolbar click (a flash before the button exists would be forgotten with it).
 
 #include "taskbar/kplButtonKeeper.h"
@@ -63,7 +65,15 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   const bool features = std::wstring(GetCommandLineW()).find(L"--features") != std::wstring::npos;
   keeper->SetOnThumbButtonClick([keeper, features](vcl::TObject*, int id) {
     vcl::Application->SetTitle(L"Keeper probe clicked " + std::to_wstring(id));
-    if (features) keeper->FlashButton();
+    if (features) {
+      keeper->FlashButton();
+    } else if (id == 1) {
+      keeper->SetActive(false);
+      keeper->SetActive(true);
+    } else if (id == 3) {
+      ShowWindow(vcl::Application->Handle(), SW_HIDE);
+      ShowWindow(vcl::Application->Handle(), SW_SHOWNOACTIVATE);
+    }
   });
   if (features) {
     auto* panel = vcl::Create<vcl::TPanel>(form);
@@ -74,6 +84,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     keeper->SetThumbnailClipControl(panel);
     keeper->WindowProperties()->SetAppID(L"Kpl.KeeperProbe.Window");
     keeper->WindowProperties()->SetRelaunchCommand(L"keeper_probe.exe --features");
+    keeper->WindowProperties()->SetRelaunchDisplayNameResource(L"Keeper probe");
   }
   keeper->SetActive(true);
   vcl::Application->Run();

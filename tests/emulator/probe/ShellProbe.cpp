@@ -2,6 +2,7 @@
 //   --title T            the window's title ("Shell probe" by default)
 //   --process-id ID      SetCurrentProcessExplicitAppUserModelID before any window; the title
 //                        then ends in " id=" and what GetCurrentProcessExplicitAppUserModelID reads
+//   --late-process-id ID SetCurrentProcessExplicitAppUserModelID once the window has its button
 //   --window-id ID       the window's own id, through its property store
 //   --relaunch           the relaunch command, display name and icon and PreventPinning too
 //   --tooltip TEXT       SetThumbnailTooltip once the button is created
@@ -29,6 +30,7 @@ struct TOptions {
   std::wstring title = L"Shell probe";
   std::wstring processId;
   std::wstring windowId;
+  std::wstring lateProcessId;
   bool relaunch = false;
   std::wstring tooltip;
   bool hasClip = false;
@@ -55,7 +57,7 @@ void SetWindowValues(HWND window, bool clear) {
                                    &PKEY_AppUserModel_RelaunchIconResource, &PKEY_AppUserModel_PreventPinning})
       store->SetValue(*key, empty);
   } else {
-    if (!options.windowId.empty()) SetString(store, PKEY_AppUserModel_ID, options.windowId.c_str());
+    // The id last: Windows reads the other keys when the id is set.
     if (options.relaunch) {
       SetString(store, PKEY_AppUserModel_RelaunchCommand, L"probe.exe --again");
       SetString(store, PKEY_AppUserModel_RelaunchDisplayNameResource, L"Probe again");
@@ -64,6 +66,7 @@ void SetWindowValues(HWND window, bool clear) {
       InitPropVariantFromBoolean(TRUE, &pinning);
       store->SetValue(PKEY_AppUserModel_PreventPinning, pinning);
     }
+    if (!options.windowId.empty()) SetString(store, PKEY_AppUserModel_ID, options.windowId.c_str());
   }
   store->Release();
 }
@@ -82,6 +85,7 @@ void SendTaskbarState(HWND window) {
 LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == buttonCreated) {
     SendTaskbarState(window);
+    if (!options.lateProcessId.empty()) SetCurrentProcessExplicitAppUserModelID(options.lateProcessId.c_str());
     return 0;
   }
   switch (message) {
@@ -132,6 +136,7 @@ void ReadOptions() {
     if (word == L"--title") options.title = next;
     if (word == L"--process-id") options.processId = next;
     if (word == L"--window-id") options.windowId = next;
+    if (word == L"--late-process-id") options.lateProcessId = next;
     if (word == L"--tooltip") options.tooltip = next;
     if (word == L"--clip") {
       options.hasClip = swscanf(next.c_str(), L"%ld,%ld,%ld,%ld", &options.clip.left, &options.clip.top,
