@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <optional>
 
 namespace kpl {
 
@@ -86,16 +87,17 @@ void SetString(HKEY key, const wchar_t* name, const std::wstring& value) {
                        static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t))));
 }
 
-// A value's text; empty when it is missing. Any other type reads as a name no ProgID has.
-std::wstring GetString(HKEY key, const wchar_t* name) {
+// The key's default value: empty when it has none; nullopt when it is no string, which names no
+// ProgID of this program.
+std::optional<std::wstring> DefaultValue(HKEY key) {
   DWORD type = 0;
   DWORD size = 0;
-  if (RegQueryValueExW(key, name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return {};
-  if (type != REG_SZ) return L"?";
+  if (RegQueryValueExW(key, nullptr, nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return std::wstring();
+  if (type != REG_SZ) return std::nullopt;
   std::wstring text(size / sizeof(wchar_t) + 1, L'\0');
   size = static_cast<DWORD>(text.size() * sizeof(wchar_t));
-  if (RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(text.data()), &size) != ERROR_SUCCESS)
-    return L"?";
+  if (RegQueryValueExW(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(text.data()), &size) != ERROR_SUCCESS)
+    return std::nullopt;
   text.resize(wcsnlen(text.c_str(), text.size()));
   return text;
 }
@@ -122,8 +124,9 @@ void RegisterFileType(const TkplFileType& type) {
 
   const std::wstring extensionPath = kClasses + type.Extension;
   const TRegistryKey extension = CreateKey(extensionPath);
-  const std::wstring holder = GetString(extension.Get(), nullptr);
-  if (holder.empty() || holder == type.ProgID) SetString(extension.Get(), nullptr, type.ProgID);
+  // Another program's default stays; listed under OpenWithProgids, this one is offered beside it.
+  if (const auto holder = DefaultValue(extension.Get()); holder && (holder->empty() || *holder == type.ProgID))
+    SetString(extension.Get(), nullptr, type.ProgID);
   SetString(CreateKey(extensionPath + L"\\OpenWithProgids").Get(), type.ProgID.c_str(), L"");
   AssociationsChanged();
 }
@@ -132,7 +135,7 @@ void UnregisterFileType(const std::wstring& extension, const std::wstring& progI
   CheckExtension(extension);
   CheckProgId(progId);
   const std::wstring extensionPath = kClasses + extension;
-  if (const TRegistryKey key = OpenKey(extensionPath); key && GetString(key.Get(), nullptr) == progId)
+  if (const TRegistryKey key = OpenKey(extensionPath); key && DefaultValue(key.Get()) == progId)
     RegDeleteValueW(key.Get(), nullptr);
   if (const TRegistryKey key = OpenKey(extensionPath + L"\\OpenWithProgids")) RegDeleteValueW(key.Get(), progId.c_str());
   const LSTATUS deleted = RegDeleteTreeW(HKEY_CURRENT_USER, (kClasses + progId).c_str());
