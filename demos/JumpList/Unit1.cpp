@@ -19,7 +19,10 @@ T* StoredComponent(TComponent& form, const wchar_t* name) {
   throw Exception(form.ClassName() + L" has no " + std::wstring(T::StaticClass()->Name()) + L" named " + name);
 }
 
-// The program's arguments, without its own path.
+constexpr int kRecentActions = 3;
+
+}  // namespace
+
 std::vector<std::wstring> ProgramArguments() {
   int count = 0;
   LPWSTR* words = CommandLineToArgvW(GetCommandLineW(), &count);
@@ -28,10 +31,6 @@ std::vector<std::wstring> ProgramArguments() {
   LocalFree(words);
   return arguments;
 }
-
-constexpr int kRecentActions = 3;
-
-}  // namespace
 
 TForm1::~TForm1() {
   if (Form1 == this) Form1 = nullptr;
@@ -44,6 +43,7 @@ void TForm1::DeclarePublished(TPublishedTable& table) {
   table.Method(L"btnOpenDocumentClick", &TForm1::btnOpenDocumentClick);
   table.Method(L"chkKeepRecentClick", &TForm1::chkKeepRecentClick);
   table.Method(L"kplJumpList1ItemsRemoved", &TForm1::kplJumpList1ItemsRemoved);
+  table.Method(L"kplJumpList1CategoriesRefused", &TForm1::kplJumpList1CategoriesRefused);
 }
 
 void TForm1::Loaded() {
@@ -63,10 +63,20 @@ void TForm1::Obey(const std::vector<std::wstring>& arguments) {
   std::wstring shown;
   for (const std::wstring& argument : arguments) shown += (shown.empty() ? L"" : L" ") + argument;
   lblStarted->SetCaption(L"Started with: " + (shown.empty() ? std::wstring(L"(no arguments)") : shown));
-  for (std::size_t i = 0; i + 1 < arguments.size(); ++i) {
-    if (arguments[i] == L"/page") PageControl1->SetActivePage(arguments[i + 1] == L"settings" ? tabSettings : tabNotes);
-    if (arguments[i] == L"/action") DoAction(arguments[i + 1]);
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const bool valued = i + 1 < arguments.size();
+    if (arguments[i] == L"/page" && valued)
+      PageControl1->SetActivePage(arguments[++i] == L"settings" ? tabSettings : tabNotes);
+    else if (arguments[i] == L"/action" && valued)
+      DoAction(arguments[++i]);
+    else if (!arguments[i].starts_with(L"/"))
+      Opened(arguments[i]);  // a note, as its file type's open command gives it
   }
+}
+
+void TForm1::Opened(const std::wstring& path) {
+  kplJumpList1->AddToRecent(path);
+  lblAction->SetCaption(L"Opened " + path);
 }
 
 void TForm1::DoAction(const std::wstring& name) {
@@ -104,17 +114,25 @@ void TForm1::btnCountClick(TObject*) { DoAction(L"Count"); }
 void TForm1::btnOpenDocumentClick(TObject*) {
   wchar_t folder[MAX_PATH];
   const DWORD length = GetTempPathW(MAX_PATH, folder);
-  const std::wstring path = std::wstring(folder, length) + L"JumpListDemo.txt";
-  const char text[] = "A document of the jump list demo.\r\n";
+  const std::wstring path = std::wstring(folder, length) + L"JumpListDemo" + kNoteFileType.Extension;
+  const char text[] = "A note of the jump list demo.\r\n";
   TMemoryStream document;
   document.WriteBuffer(text, sizeof text - 1);
   document.SaveToFile(path);
-  kplJumpList1->AddToRecent(path);
-  lblAction->SetCaption(L"Opened " + path);
+  Opened(path);
 }
 
 void TForm1::kplJumpList1ItemsRemoved(TObject*, const std::vector<TkplRemovedJumpItem>& Items) {
   std::wstring titles;
   for (const TkplRemovedJumpItem& item : Items) titles += (titles.empty() ? L"" : L", ") + item.Title;
   lblAction->SetCaption(L"Removed from the jump list: " + titles);
+}
+
+// The user's own setting, or files this program is not registered for: told, not an error.
+void TForm1::kplJumpList1CategoriesRefused(TObject*, const std::vector<TkplRefusedJumpCategory>& Categories) {
+  std::wstring titles;
+  for (const TkplRefusedJumpCategory& category : Categories) titles += (titles.empty() ? L"" : L", ") + category.Title;
+  const bool privacy = Categories.front().Reason == kpjrPrivacy;
+  lblAction->SetCaption((privacy ? L"Windows keeps recent items private: " : L"Files of unregistered types left out of ") +
+                        titles);
 }

@@ -120,5 +120,6 @@ object Form1: TForm1
         Title = 'Recent actions'
       end>
     OnItemsRemoved = kplJumpList1ItemsRemoved
+    OnCategoriesRefused = kplJumpList1CategoriesRefused
   end
 end

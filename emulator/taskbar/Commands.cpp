@@ -2,11 +2,12 @@
 //   state | scan | open [W] | press [W] | dismiss | hover I | activate I | close I | click ID | tooltip ID
 //   syscommand W restore|minimize|close | pixels strip|popup|peek X Y WIDTH HEIGHT
 //   bitmap W thumbnail|live|overlay | request W thumbnail WIDTH HEIGHT [COUNT] | request W live [COUNT]
-//   resources [PID] | jumplist [W] | jumpclick I | jumpremove I | quit
+//   resources [PID] | jumplist [W] | jumpclick I | jumpremove I | privacy on|off | quit
 // W is a window handle (decimal or 0x hex) or the beginning of a button's title; I is the
 // index of a thumbnail of the open popup. Without W, open and press take the newest button.
 
 #include "Resources.h"
+#include "ShellSettings.h"
 #include "Taskbar.h"
 
 #include <sstream>
@@ -77,6 +78,16 @@ std::string TTaskbar::Command(const std::wstring& line) {
     const std::string error =
         verb == L"jumpclick" ? ClickJumpItem(static_cast<int>(index)) : RemoveJumpItem(static_cast<int>(index));
     return error.empty() ? StateJson() : Error(error);
+  }
+  if (verb == L"privacy") {
+    // The user's "Store and display recently opened items", turned off (on) or back (off).
+    std::wstring setting;
+    words >> setting;
+    if (setting != L"on" && setting != L"off") return Error("privacy on or off");
+    SetRecentItemsTracked(setting == L"off");
+    TJsonObject answer;
+    answer.Add("ok", true).Add("trackRecentItems", RecentItemsTracked());
+    return answer.Text();
   }
   if (verb == L"open" || verb == L"press") {
     // A window shown since the last scan has its button at once.

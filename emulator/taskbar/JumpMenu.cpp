@@ -1,10 +1,12 @@
 // The button's jump list, laid out as Windows 7 lays it out: each custom category under its
 // heading, the known categories (Frequent, Recent) with the documents the application reported,
-// the tasks under "Tasks", then a line and "Close window". A click on an item starts its
+// the tasks under "Tasks", then a line and "Close window"; the categories show no more items
+// together than the slots BeginList reports. A click on an item starts its
 // program with its arguments in the prefix (a file opens with its program); a right click
 // removes the item, as "Remove from this list" in its menu does, and the application's next
 // BeginList hands it back as removed.
 
+#include "ShellSettings.h"
 #include "Taskbar.h"
 
 #include <shellapi.h>
@@ -59,7 +61,13 @@ std::vector<TJumpRow> TTaskbar::JumpRows(const std::wstring& appKey) const {
     rows.push_back({kind, category, std::move(item), RECT{kMargin, top, kJumpWidth - kMargin, top + height}});
     top += height;
   };
-  auto addCategory = [&](const std::wstring& heading, const std::vector<TJumpItem>& items) {
+  // The destinations share the slots BeginList reported; the tasks always show.
+  std::size_t slots = JumpListSlots();
+  auto addCategory = [&](const std::wstring& heading, std::vector<TJumpItem> items, bool destinations) {
+    if (destinations) {
+      if (items.size() > slots) items.resize(slots);
+      slots -= items.size();
+    }
     if (items.empty()) return;
     add(TJumpRow::Kind::Heading, heading, {.title = heading});
     for (const TJumpItem& item : items)
@@ -67,10 +75,11 @@ std::vector<TJumpRow> TTaskbar::JumpRows(const std::wstring& appKey) const {
   };
   if (const std::vector<TJumpCategory>* list = model_.JumpListOf(appKey)) {
     for (const TJumpCategory& category : *list) {
-      if (category.kind == TJumpCategoryKind::Custom) addCategory(category.title, category.items);
+      if (category.kind == TJumpCategoryKind::Custom) addCategory(category.title, category.items, true);
       if (category.kind == TJumpCategoryKind::Known)
-        addCategory(category.known == KDC_FREQUENT ? L"Frequent" : L"Recent", model_.KnownItems(appKey, category.known));
-      if (category.kind == TJumpCategoryKind::Tasks) addCategory(L"Tasks", category.items);
+        addCategory(category.known == KDC_FREQUENT ? L"Frequent" : L"Recent", model_.KnownItems(appKey, category.known),
+                    true);
+      if (category.kind == TJumpCategoryKind::Tasks) addCategory(L"Tasks", category.items, false);
     }
   }
   add(TJumpRow::Kind::Separator, L"", {});

@@ -1,5 +1,7 @@
 #include "Model.h"
 
+#include "ShellSettings.h"
+
 #include <algorithm>
 #include <cstring>
 #include <dwmapi.h>
@@ -543,9 +545,11 @@ const std::vector<TJumpCategory>* TModel::JumpListOf(const std::wstring& appKey)
   return found == jumpLists_.end() ? nullptr : &found->second;
 }
 
+// Shown while the user lets the shell track recent items, and only of the types registered to
+// the application, whenever they were reported.
 std::vector<TJumpItem> TModel::KnownItems(const std::wstring& appKey, std::uint32_t known) const {
   const auto found = documents_.find(appKey);
-  if (found == documents_.end()) return {};
+  if (found == documents_.end() || !RecentItemsTracked()) return {};
   std::vector<TRecentDocument> documents = found->second;
   std::stable_sort(documents.begin(), documents.end(), [&](const TRecentDocument& a, const TRecentDocument& b) {
     if (known == KDC_FREQUENT && a.uses != b.uses) return a.uses > b.uses;
@@ -553,6 +557,7 @@ std::vector<TJumpItem> TModel::KnownItems(const std::wstring& appKey, std::uint3
   });
   std::vector<TJumpItem> items;
   for (const TRecentDocument& document : documents) {
+    if (!FileTypeRegisteredTo(document.path, appKey)) continue;
     TJumpItem item;
     item.kind = TJumpItemKind::File;
     item.path = document.path;
@@ -585,6 +590,11 @@ HRESULT TModel::ApplyJumpList(TOp op, TPacketReader& packet, TJsonObject& log) {
   if (op == TOp::AddToRecentDocs) {
     const std::wstring path = packet.GetString();
     log.Add("path", path);
+    // The user's privacy setting: nothing is tracked.
+    if (!RecentItemsTracked()) {
+      log.Add("tracked", false);
+      return S_OK;
+    }
     std::vector<TRecentDocument>& documents = documents_[key];
     auto found = std::find_if(documents.begin(), documents.end(), [&](const TRecentDocument& document) {
       return SameJumpItem({.kind = TJumpItemKind::File, .path = document.path}, {.kind = TJumpItemKind::File, .path = path});

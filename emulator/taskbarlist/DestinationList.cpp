@@ -4,6 +4,7 @@
 #include "ComObject.h"
 #include "Handles.h"
 #include "JumpLists.h"
+#include "ShellSettings.h"
 #include "TaskbarList.h"
 
 #include <initguid.h>
@@ -168,14 +169,19 @@ public:
       removed_ = RemovedJumpItems(key_);
       pending_.clear();
       building_ = true;
-      *slots = 10;
+      *slots = JumpListSlots();
       return RemovedArray(id, removed);
     } catch (...) {
       return E_OUTOFMEMORY;
     }
   }
+  // The user's privacy setting keeps every custom category out (the program is to go on with
+  // its tasks), and a file shows only where its type is registered to the application. A link
+  // without arguments, which the documentation calls unsupported here without naming a result,
+  // is taken.
   HRESULT STDMETHODCALLTYPE AppendCategory(LPCWSTR title, IObjectArray* objects) override {
     if (!title || !*title) return E_INVALIDARG;
+    if (building_ && !RecentItemsTracked()) return E_ACCESSDENIED;
     return Append(TJumpCategoryKind::Custom, title, objects);
   }
   HRESULT STDMETHODCALLTYPE AppendKnownCategory(KNOWNDESTCATEGORY known) override {
@@ -244,6 +250,9 @@ private:
         const bool removed = std::any_of(removed_.begin(), removed_.end(),
                                          [&](const TJumpItem& gone) { return SameJumpItem(gone, item); });
         if (removed) return E_INVALIDARG;
+        if (kind == TJumpCategoryKind::Custom && item.kind == TJumpItemKind::File &&
+            !FileTypeRegisteredTo(item.path, key_))
+          return kFileTypeNotRegistered;
         category.items.push_back(std::move(item));
       }
       pending_.push_back(std::move(category));

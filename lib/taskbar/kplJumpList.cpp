@@ -10,7 +10,7 @@
 #include "core/ScopeExit.h"
 
 #include <algorithm>
-#include <optional>
+#include <tuple>
 
 namespace kpl {
 
@@ -20,12 +20,6 @@ void InitJumpList() { vcl::RegisterClasses({TkplJumpList::StaticClass()}); }
 
 std::wstring Place(const std::wstring& collection, int index, const TkplJumpListItem& item) {
   return collection + L"[" + std::to_wstring(index) + L"] ('" + item.GetDisplayName() + L"')";
-}
-
-bool HasFiles(const TkplJumpListItems& items) {
-  for (int i = 0; i < items.Count(); ++i)
-    if (items.Items(i)->Kind() == kpjikFile) return true;
-  return false;
 }
 
 // One collection of the list about to be sent.
@@ -49,6 +43,7 @@ void TkplJumpList::DeclarePublished(vcl::TPublishedTable& table) {
   table.Property(L"Tasks", &TkplJumpList::Tasks, &TkplJumpList::SetTasks);
   table.Property(L"Categories", &TkplJumpList::Categories, &TkplJumpList::SetCategories);
   table.Property(L"OnItemsRemoved", &TkplJumpList::OnItemsRemoved, &TkplJumpList::SetOnItemsRemoved);
+  table.Property(L"OnCategoriesRefused", &TkplJumpList::OnCategoriesRefused, &TkplJumpList::SetOnCategoriesRefused);
 }
 
 TkplJumpList::TkplJumpList(vcl::TComponent* owner)
@@ -64,9 +59,21 @@ TkplJumpList::~TkplJumpList() {
 
 void TkplJumpList::SetActive(bool active) {
   if (active == active_) return;
-  // Written last: a commit that failed leaves the list inactive.
-  if (active && !IsDesigning() && !IsLoading()) Commit();
-  active_ = active;
+  if (!active || IsDesigning() || IsLoading()) {
+    active_ = active;
+    return;
+  }
+  if (updateCount_ > 0) {
+    // Committed once, at the outermost EndUpdate, with whatever else the block changes.
+    active_ = true;
+    activatedInUpdate_ = true;
+    changedInUpdate_ = true;
+    return;
+  }
+  // A list the shell failed leaves the list inactive; the events come after the flag is set.
+  const TCommitReport report = Send();
+  active_ = true;
+  Report(report);
 }
 
 void TkplJumpList::SetAppID(const std::wstring& appId) {
@@ -111,7 +118,17 @@ void TkplJumpList::BeginUpdate() noexcept { ++updateCount_; }
 void TkplJumpList::EndUpdate() {
   if (updateCount_ == 0 || --updateCount_ > 0) return;
   const bool changed = std::exchange(changedInUpdate_, false);
-  if (changed && Live()) Commit();
+  const bool activated = std::exchange(activatedInUpdate_, false);
+  if (!changed || !Live()) return;
+  TCommitReport report;
+  try {
+    report = Send();
+  } catch (...) {
+    // As an activation outside a block: a list the shell failed leaves the list inactive.
+    if (activated) active_ = false;
+    throw;
+  }
+  Report(report);
 }
 
 std::wstring TkplJumpList::EffectiveAppId() const {
@@ -124,8 +141,10 @@ std::wstring TkplJumpList::EffectiveAppId() const {
   return result == S_OK && text ? std::wstring(text) : std::wstring();
 }
 
-void TkplJumpList::Commit() {
-  if (IsDesigning() || committing_) return;
+void TkplJumpList::Commit() { Report(Send()); }
+
+TkplJumpList::TCommitReport TkplJumpList::Send() {
+  if (IsDesigning() || committing_) return {};
 
   // Everything the shell would refuse is named before anything is sent.
   const std::wstring appId = EffectiveAppId();
@@ -145,23 +164,18 @@ void TkplJumpList::Commit() {
 
   // A system without the destination list or its collections has no jump lists: nothing to do.
   vcl::TComPtr<ICustomDestinationList> list;
-  if (FAILED(CreateShellObject(CLSID_DestinationList, IID_ICustomDestinationList, list.Put()))) return;
-  if (!MakeObjectCollection()) return;
-
-  std::wstring refusedFiles;
-  const std::vector<TkplRemovedJumpItem> newlyRemoved = SendList(list.Get(), appId, refusedFiles);
-
-  std::optional<EkplTbrJumpListError> refusal;
-  if (!refusedFiles.empty())
-    refusal.emplace(L"Jump list: the shell refused the files of " + refusedFiles +
-                    L" (the program is not registered for their type); the rest of the list was committed");
-  // The handler may free this list: nothing of it is touched afterwards.
-  if (!newlyRemoved.empty()) onItemsRemoved_(this, newlyRemoved);
-  if (refusal) throw *refusal;
+  if (FAILED(CreateShellObject(CLSID_DestinationList, IID_ICustomDestinationList, list.Put()))) return {};
+  if (!MakeObjectCollection()) return {};
+  return SendList(list.Get(), appId);
 }
 
-std::vector<TkplRemovedJumpItem> TkplJumpList::SendList(ICustomDestinationList* list, const std::wstring& appId,
-                                                        std::wstring& refusedFiles) {
+void TkplJumpList::Report(const TCommitReport& report) {
+  const vcl::TAliveWatch alive = WatchAlive();
+  if (!report.removed.empty()) onItemsRemoved_(this, report.removed);
+  if (alive && !report.refused.empty()) onCategoriesRefused_(this, report.refused);
+}
+
+TkplJumpList::TCommitReport TkplJumpList::SendList(ICustomDestinationList* list, const std::wstring& appId) {
   committing_ = true;
   const vcl::TScopeExit endCommit([this] { committing_ = false; });
 
@@ -170,12 +184,14 @@ std::vector<TkplRemovedJumpItem> TkplJumpList::SendList(ICustomDestinationList* 
   vcl::TComPtr<IObjectArray> removedObjects;
   vcl::OleCheck(list->BeginList(&slots, IID_IObjectArray, removedObjects.Put()));
 
-  std::vector<TkplRemovedJumpItem> newlyRemoved;
+  TCommitReport report;
   try {
+    // The shell reports what the user removed at every BeginList, in every run: each is told
+    // once per run, and left out of every list.
     for (TkplRemovedJumpItem& item : DescribeJumpObjects(removedObjects.Get())) {
       if (std::find(removed_.begin(), removed_.end(), item) != removed_.end()) continue;
       removed_.push_back(item);
-      newlyRemoved.push_back(std::move(item));
+      report.removed.push_back(std::move(item));
     }
     auto wasRemoved = [this](const TkplJumpListItem& item) {
       return std::any_of(removed_.begin(), removed_.end(),
@@ -198,24 +214,39 @@ std::vector<TkplRemovedJumpItem> TkplJumpList::SendList(ICustomDestinationList* 
       vcl::OleCheck(objects.collection->QueryInterface(IID_IObjectArray, array.Put()));
       return array;
     };
+    auto append = [&](const std::wstring& title, const TObjects& objects) {
+      return list->AppendCategory(title.c_str(), asArray(objects).Get());
+    };
+    // The user's privacy setting (or a policy) keeps the category out; the rest goes on.
+    auto refusedForPrivacy = [&](HRESULT result, const std::wstring& title) {
+      if (result != E_ACCESSDENIED) return false;
+      report.refused.push_back({title, kpjrPrivacy, {}});
+      return true;
+    };
 
     for (int c = 0; c < categories_->Count(); ++c) {
       const TkplJumpListCategory& category = *categories_->Items(c);
       const TObjects objects = collect(*category.Items(), true);
       if (objects.count == 0) continue;
-      const HRESULT result = list->AppendCategory(category.Title().c_str(), asArray(objects).Get());
-      if (SUCCEEDED(result) || !HasFiles(*category.Items())) {
-        vcl::OleCheck(result);
-        continue;
+      HRESULT result = append(category.Title(), objects);
+      if (result == kJumpFileTypeNotRegistered) {
+        // Shown only to the program registered for their type: the files stay out, the links go.
+        TkplRefusedJumpCategory refused{category.Title(), kpjrFileType, {}};
+        for (int i = 0; i < category.Items()->Count(); ++i)
+          if (const TkplJumpListItem& item = *category.Items()->Items(i); item.Kind() == kpjikFile && !wasRemoved(item))
+            refused.Files.push_back(item.FilePath());
+        report.refused.push_back(std::move(refused));
+        const TObjects links = collect(*category.Items(), false);
+        result = links.count > 0 ? append(category.Title(), links) : S_OK;
       }
-      // The shell shows files only to the program registered for their type: the rest stays.
-      if (!refusedFiles.empty()) refusedFiles += L", ";
-      refusedFiles += L"'" + category.Title() + L"'";
-      const TObjects links = collect(*category.Items(), false);
-      if (links.count > 0) vcl::OleCheck(list->AppendCategory(category.Title().c_str(), asArray(links).Get()));
+      if (!refusedForPrivacy(result, category.Title())) vcl::OleCheck(result);
     }
-    if (showFrequent_) vcl::OleCheck(list->AppendKnownCategory(KDC_FREQUENT));
-    if (showRecent_) vcl::OleCheck(list->AppendKnownCategory(KDC_RECENT));
+    for (const auto& [show, known, title] : {std::tuple{showFrequent_, KDC_FREQUENT, L"Frequent"},
+                                             std::tuple{showRecent_, KDC_RECENT, L"Recent"}}) {
+      if (!show) continue;
+      const HRESULT result = list->AppendKnownCategory(known);
+      if (!refusedForPrivacy(result, title)) vcl::OleCheck(result);
+    }
     const TObjects tasks = collect(*tasks_, true);
     if (tasks.count > 0) vcl::OleCheck(list->AddUserTasks(asArray(tasks).Get()));
     vcl::OleCheck(list->CommitList());
@@ -227,13 +258,13 @@ std::vector<TkplRemovedJumpItem> TkplJumpList::SendList(ICustomDestinationList* 
   // The removed items leave the collections; the list just committed already lacks them.
   auto takeOut = [&](TkplJumpListItems& items) {
     for (int i = items.Count() - 1; i >= 0; --i)
-      if (std::any_of(newlyRemoved.begin(), newlyRemoved.end(),
+      if (std::any_of(report.removed.begin(), report.removed.end(),
                       [&](const TkplRemovedJumpItem& removed) { return SameJumpItem(removed, *items.Items(i)); }))
         items.Delete(i);
   };
   takeOut(*tasks_);
   for (int c = 0; c < categories_->Count(); ++c) takeOut(*categories_->Items(c)->Items());
-  return newlyRemoved;
+  return report;
 }
 
 void TkplJumpList::Clear() {

@@ -3,7 +3,9 @@
 // recent and frequent categories, built with the shell's destination list. Commit sends the
 // whole list in one transaction: either the new list is shown or the old one stays. While
 // Active, the list is committed once its form has been read and again after every change.
-// Items the user removed from the list are taken out and never sent again.
+// Items the user removed from the list are taken out and never sent again. What the shell
+// leaves out by its own rules (the user's privacy setting, files of a type not registered to
+// the program) is reported, not raised: the rest of the list is committed.
 
 #include "taskbar/kplJumpListItems.h"
 #include "taskbar/kplTaskbarApi.h"
@@ -11,6 +13,7 @@
 #include "core/Component.h"
 #include "core/Event.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,8 +37,26 @@ struct TkplRemovedJumpItem {
 using TJumpItemsRemovedEvent =
     vcl::TEvent<void(vcl::TObject* Sender, const std::vector<TkplRemovedJumpItem>& Items)>;
 
-// Raised for a list the shell would refuse, naming the item, before anything is sent; and when
-// the shell refused the files of a category while the rest of the list was committed.
+// Why the shell left out a category or some of its files.
+enum class TkplJumpRefusal : std::uint8_t {
+  kpjrPrivacy,   // the user does not let the shell show recent items (or a policy): the whole category
+  kpjrFileType,  // files of a type not registered to the program: those files
+};
+using enum TkplJumpRefusal;
+
+// A category the shell refused while the rest of the list was committed.
+struct TkplRefusedJumpCategory {
+  std::wstring Title;  // the category's; "Recent" or "Frequent" for the shell's own
+  TkplJumpRefusal Reason = kpjrPrivacy;
+  std::vector<std::wstring> Files;  // kpjrFileType: the files left out
+
+  bool operator==(const TkplRefusedJumpCategory&) const = default;
+};
+
+using TJumpCategoriesRefusedEvent =
+    vcl::TEvent<void(vcl::TObject* Sender, const std::vector<TkplRefusedJumpCategory>& Categories)>;
+
+// Raised for a list the shell would refuse, naming the item, before anything is sent.
 class EkplTbrJumpListError : public vcl::Exception {
 public:
   using vcl::Exception::Exception;
@@ -73,18 +94,21 @@ public:
   void SetCategories(const TkplJumpListCategories* categories);
   const TJumpItemsRemovedEvent& OnItemsRemoved() const noexcept { return onItemsRemoved_; }
   void SetOnItemsRemoved(TJumpItemsRemovedEvent handler) { onItemsRemoved_ = std::move(handler); }
+  const TJumpCategoriesRefusedEvent& OnCategoriesRefused() const noexcept { return onCategoriesRefused_; }
+  void SetOnCategoriesRefused(TJumpCategoriesRefusedEvent handler) { onCategoriesRefused_ = std::move(handler); }
 
-  // Sends the whole list to the shell. Items the user removed since are taken out first and
-  // reported through OnItemsRemoved, the last thing Commit does. A failing call aborts the list
-  // and raises EOleSysError; the shell keeps the list it had. Does nothing while designing or
-  // where the system offers no jump lists.
+  // Sends the whole list to the shell. Items the user removed are taken out first and reported
+  // through OnItemsRemoved; categories the shell refused by its own rules through
+  // OnCategoriesRefused; raising them is the last thing Commit does. A failing call aborts the
+  // list and raises EOleSysError; the shell keeps the list it had. Does nothing while designing
+  // or where the system offers no jump lists.
   void Commit();
   // Deletes the list: the button shows the shell's own categories only.
   void Clear();
   // Tells the shell the program opened a file: it shows in the recent and frequent categories.
   void AddToRecent(const std::wstring& path);
 
-  // Changes in between are committed once, at the outermost EndUpdate.
+  // Changes in between, an activation among them, are committed once, at the outermost EndUpdate.
   void BeginUpdate() noexcept;
   void EndUpdate();
 
@@ -98,11 +122,19 @@ protected:
   void Loaded() override;
 
 private:
+  // What a commit tells the program once the list is with the shell.
+  struct TCommitReport {
+    std::vector<TkplRemovedJumpItem> removed;
+    std::vector<TkplRefusedJumpCategory> refused;
+  };
+
   bool Live() const noexcept;
-  // One transaction with the shell; returns the items the user removed since the last one, which
-  // have left the collections. refusedFiles names the categories whose files the shell refused.
-  std::vector<TkplRemovedJumpItem> SendList(ICustomDestinationList* list, const std::wstring& appId,
-                                            std::wstring& refusedFiles);
+  // Checks the list and sends it; raises before anything is sent, or when the shell fails a call.
+  TCommitReport Send();
+  // One transaction with the shell; the removed items reported have left the collections.
+  TCommitReport SendList(ICustomDestinationList* list, const std::wstring& appId);
+  // Raises the events; the handlers may free this list, so nothing follows it.
+  void Report(const TCommitReport& report);
 
   bool active_ = false;
   std::wstring appId_;
@@ -111,8 +143,10 @@ private:
   std::unique_ptr<TkplJumpListItems> tasks_;
   std::unique_ptr<TkplJumpListCategories> categories_;
   TJumpItemsRemovedEvent onItemsRemoved_;
+  TJumpCategoriesRefusedEvent onCategoriesRefused_;
   int updateCount_ = 0;
   bool changedInUpdate_ = false;
+  bool activatedInUpdate_ = false;
   bool committing_ = false;
   // Everything the user ever removed: never sent again, whoever adds it back.
   std::vector<TkplRemovedJumpItem> removed_;

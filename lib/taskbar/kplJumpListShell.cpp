@@ -167,6 +167,8 @@ void CheckJumpItem(const TkplJumpListItem& item, const std::wstring& where, bool
       return;
     case kpjikLink:
       if (item.Title().empty()) Refuse(where, L"a link needs a Title");
+      if (!inTasks && item.Arguments().empty())
+        Refuse(where, L"a link in a category needs Arguments (the shell does not support one without)");
       CheckLength(item.Title(), kMaxJumpTitle, where, L"Title");
       CheckLength(item.Arguments(), kMaxJumpArguments, where, L"Arguments");
       CheckLength(item.Description(), kMaxJumpDescription, where, L"Description");

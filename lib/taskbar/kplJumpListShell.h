@@ -15,6 +15,10 @@
 
 namespace kpl {
 
+// AppendCategory's answer for a file item whose type is not registered to the program (the
+// SDK gives the code no name).
+inline constexpr HRESULT kJumpFileTypeNotRegistered = static_cast<HRESULT>(0x80040F03);
+
 // The running program's full path: what a link without ApplicationPath starts.
 std::wstring RunningProgramPath();
 
@@ -34,7 +38,8 @@ std::vector<TkplRemovedJumpItem> DescribeJumpObjects(IObjectArray* objects);
 bool SameJumpItem(const TkplRemovedJumpItem& removed, const TkplJumpListItem& item);
 
 // Raises EkplTbrJumpListError naming the item when the shell would refuse it. `where` names its
-// place ("Tasks[2]", "Categories[0].Items[1]"); separators belong to the tasks only.
+// place ("Tasks[2]", "Categories[0].Items[1]"); separators belong to the tasks only, and a link
+// in a category needs arguments (the shell does not support one without there).
 void CheckJumpItem(const TkplJumpListItem& item, const std::wstring& where, bool inTasks);
 
 }  // namespace kpl

@@ -83,6 +83,7 @@ void LoadEntryPoints(TShellPlatform& platform, TShellState& state) {
     FindExport(platform, state.shell32, "SHGetPropertyStoreForWindow", api.SHGetPropertyStoreForWindow);
     FindExport(platform, state.shell32, "SHAddToRecentDocs", api.SHAddToRecentDocs);
     FindExport(platform, state.shell32, "SHCreateItemFromParsingName", api.SHCreateItemFromParsingName);
+    FindExport(platform, state.shell32, "SHChangeNotify", api.SHChangeNotify);
   }
 
   state.user32 = LoadSystemModule(platform, L"user32.dll");

@@ -34,6 +34,7 @@ using TFlashWindowEx = decltype(&::FlashWindowEx);
 using TSHGetPropertyStoreForWindow = decltype(&::SHGetPropertyStoreForWindow);
 using TSHAddToRecentDocs = decltype(&::SHAddToRecentDocs);
 using TSHCreateItemFromParsingName = decltype(&::SHCreateItemFromParsingName);
+using TSHChangeNotify = decltype(&::SHChangeNotify);
 
 // The optional entry points, looked up by name; each is null when its module or export is missing.
 // The per-window message filter replaces the process-wide ChangeWindowMessageFilter, which would
@@ -51,6 +52,7 @@ struct TShellEntryPoints {
   TSHGetPropertyStoreForWindow SHGetPropertyStoreForWindow = nullptr;
   TSHAddToRecentDocs SHAddToRecentDocs = nullptr;
   TSHCreateItemFromParsingName SHCreateItemFromParsingName = nullptr;
+  TSHChangeNotify SHChangeNotify = nullptr;
 };
 
 // The loaded entry points; all null before start-up, after shutdown and below Windows 7.

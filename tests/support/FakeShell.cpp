@@ -122,6 +122,10 @@ HRESULT WINAPI RecordingSHCreateItemFromParsingName(PCWSTR path, IBindCtx*, REFI
   return item->QueryInterface(interfaceId, object);
 }
 
+void WINAPI RecordingSHChangeNotify(LONG eventId, UINT flags, LPCVOID, LPCVOID) {
+  RecordCall({.function = "SHChangeNotify", .flags = static_cast<DWORD>(eventId), .action = flags});
+}
+
 struct TFakeExport {
   const char* name;
   FARPROC function;
@@ -149,7 +153,8 @@ const std::vector<TFakeModule>& FakeModules() {
         {"GetCurrentProcessExplicitAppUserModelID", AsExport(&RecordingGetAppId)},
         {"SHGetPropertyStoreForWindow", AsExport(&RecordingSHGetPropertyStoreForWindow)},
         {"SHAddToRecentDocs", AsExport(&RecordingSHAddToRecentDocs)},
-        {"SHCreateItemFromParsingName", AsExport(&RecordingSHCreateItemFromParsingName)}}},
+        {"SHCreateItemFromParsingName", AsExport(&RecordingSHCreateItemFromParsingName)},
+        {"SHChangeNotify", AsExport(&RecordingSHChangeNotify)}}},
       {L"user32.dll",
        {{"ChangeWindowMessageFilterEx", AsExport(&RecordingChangeWindowMessageFilterEx)},
         {"PrintWindow", AsExport(&RecordingPrintWindow)},

@@ -35,11 +35,11 @@ struct EntryPointCall {
   std::optional<BOOL> value{};    // DwmSetWindowAttribute: the 4-byte BOOL passed, when 4 bytes were given;
                                   // IPropertyStore::SetValue: a VT_BOOL's value
   DWORD size = 0;               // DwmSetWindowAttribute: cbAttribute
-  DWORD flags = 0;              // the bitmap calls' flags, PrintWindow's flags
+  DWORD flags = 0;              // the bitmap calls' flags, PrintWindow's flags; SHChangeNotify's event
   std::optional<BitmapCopy> bitmap{};  // the bitmap calls: what DWM would have got
   std::optional<POINT> origin{};  // DwmSetIconicLivePreviewBitmap; empty for null
   UINT message = 0;             // ChangeWindowMessageFilterEx
-  DWORD action = 0;
+  DWORD action = 0;             // ChangeWindowMessageFilterEx; SHChangeNotify's flags
   bool hasFilterStruct = false;
   HDC dc = nullptr;             // PrintWindow
   UINT count = 0;               // FlashWindowEx: uCount; its flags go in `flags`

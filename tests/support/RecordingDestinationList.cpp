@@ -8,6 +8,10 @@
 #include <propkey.h>
 #include <propvarutil.h>
 
+#include <shlwapi.h>
+
+#include <algorithm>
+#include <cwctype>
 #include <memory>
 
 namespace kpltest {
@@ -247,6 +251,18 @@ std::vector<JumpObject> DescribeAll(IObjectArray* objects) {
   return described;
 }
 
+std::wstring Lowercase(std::wstring text) {
+  for (wchar_t& c : text) c = static_cast<wchar_t>(std::towlower(c));
+  return text;
+}
+
+// How the shell knows a removed item again: a link by its arguments and title, a file by its path.
+bool SameItem(const JumpObject& a, const JumpObject& b) {
+  if (a.kind != b.kind || a.kind == JumpObject::Kind::Separator) return false;
+  if (a.kind == JumpObject::Kind::File) return Lowercase(a.path) == Lowercase(b.path);
+  return a.arguments == b.arguments && a.title == b.title;
+}
+
 }  // namespace
 
 IUnknown* MakeJumpObject(const JumpObject& object) {
@@ -328,7 +344,7 @@ HRESULT RecordingDestinationList::BeginList(UINT* minSlots, REFIID interfaceId, 
   *removedObjects = nullptr;
   const HRESULT result = Record({.method = "BeginList"});
   if (FAILED(result)) return result;
-  *minSlots = 10;
+  *minSlots = slots;
   vcl::TComPtr<IObjectCollection> array(
       static_cast<IObjectCollection*>(std::make_unique<TestObjectCollection>().release()));
   for (const JumpObject& object : removed) {
@@ -340,11 +356,28 @@ HRESULT RecordingDestinationList::BeginList(UINT* minSlots, REFIID interfaceId, 
   return array->QueryInterface(interfaceId, removedObjects);
 }
 
+// A link without arguments in a custom category is documented as unsupported, with no result
+// named: it is taken, as the emulator takes it.
+HRESULT RecordingDestinationList::Admit(const JumpCategory& category, bool custom) const {
+  if (custom && !trackRecentItems) return E_ACCESSDENIED;
+  for (const JumpObject& object : category.objects) {
+    if (std::any_of(removed.begin(), removed.end(), [&](const JumpObject& gone) { return SameItem(gone, object); }))
+      return E_INVALIDARG;
+    if (object.kind != JumpObject::Kind::File) continue;
+    const std::wstring extension = Lowercase(PathFindExtensionW(object.path.c_str()));
+    if (std::none_of(registeredTypes.begin(), registeredTypes.end(),
+                     [&](const std::wstring& type) { return Lowercase(type) == extension; }))
+      return kFileTypeNotRegistered;
+  }
+  return S_OK;
+}
+
 HRESULT RecordingDestinationList::AppendCategory(LPCWSTR title, IObjectArray* objects) {
   JumpCategory category{.title = title ? title : L"", .objects = DescribeAll(objects)};
   const HRESULT result = Record({.method = "AppendCategory", .text = category.title, .category = category});
   if (FAILED(result)) return result;
   if (const HRESULT state = Building("AppendCategory"); FAILED(state)) return state;
+  if (const HRESULT admitted = Admit(category, true); FAILED(admitted)) return admitted;
   pending_.push_back(std::move(category));
   return S_OK;
 }
@@ -363,6 +396,7 @@ HRESULT RecordingDestinationList::AddUserTasks(IObjectArray* objects) {
   const HRESULT result = Record({.method = "AddUserTasks", .category = category});
   if (FAILED(result)) return result;
   if (const HRESULT state = Building("AddUserTasks"); FAILED(state)) return state;
+  if (const HRESULT admitted = Admit(category, false); FAILED(admitted)) return admitted;
   pending_.push_back(std::move(category));
   return S_OK;
 }
@@ -375,7 +409,6 @@ HRESULT RecordingDestinationList::CommitList() {
   committed_ = std::move(pending_);
   committedAppId_ = std::exchange(appId_, std::wstring());
   pending_.clear();
-  removed.clear();
   return S_OK;
 }
 

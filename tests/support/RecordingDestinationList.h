@@ -4,6 +4,11 @@
 // items a test says the user removed; and the link, file item and collection objects a jump list
 // is made of, which keep what they are told (a link keeps its title, as on Windows). FakeShell
 // makes them when the library asks for their class ids.
+//
+// It refuses what Windows refuses: a category or tasks holding an item the user removed
+// (E_INVALIDARG), any custom category while the user's privacy setting keeps recent items
+// (E_ACCESSDENIED), and a category holding a file of a type not registered to the program
+// (kFileTypeNotRegistered).
 
 #include <windows.h>
 #include <objectarray.h>
@@ -38,6 +43,9 @@ struct JumpCategory {
   bool operator==(const JumpCategory&) const = default;
 };
 
+// AppendCategory's answer for a file whose type is not registered to the program.
+inline constexpr HRESULT kFileTypeNotRegistered = static_cast<HRESULT>(0x80040F03);
+
 struct DestinationCall {
   std::string method{};
   std::wstring text{};  // SetAppID's id, AppendCategory's title, DeleteList's id
@@ -57,8 +65,17 @@ public:
 
   void SetResult(const std::string& method, HRESULT result) { results_[method] = result; }
   void FailCall(const std::string& method, int nth, HRESULT result) { failures_[method] = {nth, result}; }
-  // What the next BeginList reports as removed by the user.
+  // What the user removed from the list: every BeginList reports it, in any process, as the
+  // shell keeps it; a list holding one of them is refused.
   std::vector<JumpObject> removed{};
+  // The user's setting "Store and display recently opened items" (or its policy): false refuses
+  // every custom category with E_ACCESSDENIED, and Recent and Frequent show nothing.
+  bool trackRecentItems = true;
+  // The file types registered to the program, by extension with its dot (".txt"); a file of
+  // any other type in a category is refused.
+  std::vector<std::wstring> registeredTypes{};
+  // What BeginList reports: the number of destinations the jump list shows.
+  UINT slots = 10;
 
   const std::vector<DestinationCall>& Calls() const noexcept { return calls_; }
   std::vector<std::string> Methods() const;
@@ -84,6 +101,8 @@ public:
 private:
   HRESULT Record(DestinationCall call);
   HRESULT Building(const char* method);
+  // The shell's rules for the objects of a category or the tasks.
+  HRESULT Admit(const JumpCategory& category, bool custom) const;
 
   std::vector<DestinationCall> calls_{};
   std::map<std::string, HRESULT> results_;

@@ -1,5 +1,6 @@
-// A jump list stored with its form: read, it commits once the whole form is there; in design mode
-// it sends nothing; the writer stores what the reader restores, nested categories included.
+// A jump list stored with its form: read, it commits once the whole form is there and its stored
+// handlers hear what the shell reports; in design mode it sends nothing; the writer stores what
+// the reader restores, nested categories included.
 
 #include "FakeShell.h"
 
@@ -28,11 +29,16 @@ public:
   using vcl::TComponent::TComponent;
   static void DeclarePublished(vcl::TPublishedTable& table) {
     table.Method(L"kplJumpList1ItemsRemoved", &TJumpHost::kplJumpList1ItemsRemoved);
+    table.Method(L"kplJumpList1CategoriesRefused", &TJumpHost::kplJumpList1CategoriesRefused);
   }
   void kplJumpList1ItemsRemoved(vcl::TObject*, const std::vector<TkplRemovedJumpItem>& items) {
     removed.insert(removed.end(), items.begin(), items.end());
   }
+  void kplJumpList1CategoriesRefused(vcl::TObject*, const std::vector<TkplRefusedJumpCategory>& categories) {
+    refused.insert(refused.end(), categories.begin(), categories.end());
+  }
   std::vector<TkplRemovedJumpItem> removed;
+  std::vector<TkplRefusedJumpCategory> refused;
 };
 
 const wchar_t kStoredForm[] = LR"(object Host: TJumpHost
@@ -67,13 +73,17 @@ const wchar_t kStoredForm[] = LR"(object Host: TJumpHost
           end>
       end>
     OnItemsRemoved = kplJumpList1ItemsRemoved
+    OnCategoriesRefused = kplJumpList1CategoriesRefused
   end
 end
 )";
 
 class JumpListLoadingTest : public testing::Test {
 protected:
-  void SetUp() override { vcl::RegisterClasses({TJumpHost::StaticClass()}); }
+  void SetUp() override {
+    vcl::RegisterClasses({TJumpHost::StaticClass()});
+    shell.destinationList.registeredTypes = {L".txt"};
+  }
   std::unique_ptr<TJumpHost> Read(vcl::TReadMode mode) {
     auto root = vcl::ReadComponent(kStoredForm, L"stored form", mode);
     return std::unique_ptr<TJumpHost>(dynamic_cast<TJumpHost*>(root.release()));
@@ -107,6 +117,11 @@ TEST_F(JumpListLoadingTest, StoredActiveListCommitsOnceItsFormIsRead) {
   list->Commit();
   ASSERT_EQ(host->removed.size(), 1u);
   EXPECT_EQ(host->removed[0].Title, L"Repeat");
+
+  // And of a category the user's privacy setting kept out.
+  shell.destinationList.trackRecentItems = false;
+  list->Commit();
+  EXPECT_EQ(host->refused, (std::vector<TkplRefusedJumpCategory>{{L"Recent actions", kpjrPrivacy, {}}}));
 }
 
 TEST_F(JumpListLoadingTest, WriterStoresWhatTheReaderRestoresAndDesignModeSendsNothing) {

@@ -1,6 +1,8 @@
-// The jump list against the recording destination list: what one commit sends and in which
-// order, the checks made before anything is sent, a failure at each call, the items the user
-// removed, the id the list goes to, Active with BeginUpdate/EndUpdate, and recent documents.
+// The jump list against the recording destination list, which refuses what Windows refuses: what
+// one commit sends and in which order, the checks made before anything is sent, a failure at each
+// call, the items the user removed (in this run and the next), what the shell leaves out by its
+// own rules (privacy, unregistered file types), the id the list goes to, Active with
+// BeginUpdate/EndUpdate, and recent documents.
 
 #include "FakeShell.h"
 
@@ -45,13 +47,32 @@ public:
   }
 
   // Made whole inside an update: an active list would commit a link without a title otherwise.
-  TkplJumpListItem* AddTask(const std::wstring& title, const std::wstring& arguments) {
+  TkplJumpListItem* AddLink(TkplJumpListItems* items, const std::wstring& title, const std::wstring& arguments) {
     list->BeginUpdate();
-    TkplJumpListItem* item = list->Tasks()->Add();
+    TkplJumpListItem* item = items->Add();
     item->SetTitle(title);
     item->SetArguments(arguments);
     list->EndUpdate();
     return item;
+  }
+  TkplJumpListItem* AddTask(const std::wstring& title, const std::wstring& arguments) {
+    return AddLink(list->Tasks(), title, arguments);
+  }
+  TkplJumpListItem* AddItem(TkplJumpListCategory* category, const std::wstring& title, const std::wstring& arguments) {
+    return AddLink(category->Items(), title, arguments);
+  }
+  TkplJumpListItem* AddFile(TkplJumpListCategory* category, const std::wstring& path) {
+    list->BeginUpdate();
+    TkplJumpListItem* item = category->Items()->Add();
+    item->SetKind(kpjikFile);
+    item->SetFilePath(path);
+    list->EndUpdate();
+    return item;
+  }
+  // Keeps what the list reports of the shell's own rules in `refusals`, commit by commit.
+  void HearRefusals() {
+    list->SetOnCategoriesRefused(
+        [this](vcl::TObject*, const std::vector<TkplRefusedJumpCategory>& refused) { refusals.push_back(refused); });
   }
   TkplJumpListCategory* AddCategory(const std::wstring& title) {
     list->BeginUpdate();
@@ -83,6 +104,7 @@ public:
   Strings Calls() const { return shell.destinationList.Methods(); }
 
   FakeShell shell;
+  std::vector<std::vector<TkplRefusedJumpCategory>> refusals;
   std::optional<vcl::TWindowsVersionOverride> version;
   std::optional<vcl::TUnitScope> units;
   std::unique_ptr<TkplJumpList> list;
@@ -172,6 +194,9 @@ TEST_F(JumpListTest, WhatTheShellWouldRefuseIsNamedBeforeAnythingIsSent) {
        L"ApplicationPath is longer"},
       {"category without a title", [](JumpListTest& t) { t.AddCategory(L"")->Items()->Add()->SetTitle(L"x"); },
        L"Categories[0] needs a Title"},
+      {"link without arguments in a category",
+       [](JumpListTest& t) { t.AddCategory(L"Things")->Items()->Add()->SetTitle(L"Plain"); },
+       L"Categories[0].Items[0] ('Plain'): a link in a category needs Arguments"},
       {"separator in a category",
        [](JumpListTest& t) { t.AddCategory(L"Things")->Items()->Add()->SetKind(kpjikSeparator); },
        L"Categories[0].Items[0] ('separator'): a separator belongs to the tasks only"},
@@ -223,12 +248,12 @@ TEST_F(JumpListTest, AFailingCallAbortsTheListAndTheShellKeepsTheOneItHad) {
     if (c.method.empty())
       shell.missingClasses = {CLSID_ShellLink};
     else
-      shell.destinationList.FailCall(c.method, 1, E_ACCESSDENIED);
+      shell.destinationList.FailCall(c.method, 1, E_OUTOFMEMORY);
     try {
       list->Commit();
       ADD_FAILURE() << "no error";
     } catch (const vcl::EOleSysError& error) {
-      EXPECT_EQ(error.ErrorCode(), c.method.empty() ? REGDB_E_CLASSNOTREG : E_ACCESSDENIED);
+      EXPECT_EQ(error.ErrorCode(), c.method.empty() ? REGDB_E_CLASSNOTREG : E_OUTOFMEMORY);
     }
     shell.missingClasses.clear();
     EXPECT_EQ(Calls().back(), c.begun ? "AbortList" : c.method);
@@ -243,7 +268,7 @@ TEST_F(JumpListTest, RemovedItemsAreReportedTakenOutAndNeverSentAgain) {
   AddTask(L"Keep", L"/keep");
   AddTask(L"Drop", L"/drop");
   TkplJumpListCategory* category = AddCategory(L"Files and links");
-  category->Items()->Add()->SetTitle(L"Linked");
+  AddItem(category, L"Linked", L"/linked");
   TkplJumpListItem* file = category->Items()->Add();
   file->SetKind(kpjikFile);
   file->SetFilePath(L"C:\\Docs\\Report.txt");
@@ -260,7 +285,7 @@ TEST_F(JumpListTest, RemovedItemsAreReportedTakenOutAndNeverSentAgain) {
   EXPECT_EQ(reported[0], (std::vector<TkplRemovedJumpItem>{
                              {kpjikLink, L"Drop", L"/drop", RunningProgramPath()},
                              {kpjikFile, L"", L"", L"c:\\docs\\report.TXT"}}));
-  EXPECT_EQ(Shown()[0].objects, (std::vector<JumpObject>{Link(L"Linked", L"")}));
+  EXPECT_EQ(Shown()[0].objects, (std::vector<JumpObject>{Link(L"Linked", L"/linked")}));
   EXPECT_EQ(Shown()[1].objects, (std::vector<JumpObject>{Link(L"Keep", L"/keep")}));
   EXPECT_EQ(list->Tasks()->Count(), 1);
   EXPECT_EQ(category->Items()->Count(), 1);
@@ -307,17 +332,43 @@ TEST_F(JumpListTest, ActiveCommitsAfterEveryChangeAndOnceInsideAnUpdate) {
   list->BeginUpdate();
   list->BeginUpdate();
   AddTask(L"Two", L"/2");
-  list->Categories()->Items(0)->Items()->Add()->SetTitle(L"Soon");
+  AddItem(list->Categories()->Items(0), L"Soon", L"/soon");
   list->EndUpdate();
   EXPECT_TRUE(Calls().empty()) << "inside the outer update";
   list->EndUpdate();
   EXPECT_EQ(commits(), 1);
-  EXPECT_EQ(Shown()[0].objects, (std::vector<JumpObject>{Link(L"Soon", L"")}));
+  EXPECT_EQ(Shown()[0].objects, (std::vector<JumpObject>{Link(L"Soon", L"/soon")}));
 
   list->SetActive(false);
   shell.ClearCalls();
   AddTask(L"Three", L"/3");
   EXPECT_TRUE(Calls().empty());
+}
+
+TEST_F(JumpListTest, AnActivationInsideAnUpdateIsCommittedOnceAtItsEndAndUndoneWhenThatFails) {
+  list->BeginUpdate();
+  AddTask(L"One", L"/1");
+  list->SetActive(true);
+  AddTask(L"Two", L"/2");
+  EXPECT_TRUE(Calls().empty());
+  list->EndUpdate();
+  EXPECT_EQ(Calls(), (Strings{"BeginList", "AddUserTasks", "CommitList"}));
+  EXPECT_EQ(Shown().back().objects, (std::vector<JumpObject>{Link(L"One", L"/1"), Link(L"Two", L"/2")}));
+
+  list->SetActive(false);
+  shell.ClearCalls();
+  list->BeginUpdate();
+  list->SetActive(true);
+  list->SetActive(false);
+  list->EndUpdate();
+  EXPECT_TRUE(Calls().empty()) << "activated and deactivated inside: nothing to send";
+
+  list->BeginUpdate();
+  list->SetActive(true);
+  shell.destinationList.FailCall("CommitList", 1, E_FAIL);
+  EXPECT_THROW(list->EndUpdate(), vcl::EOleSysError);
+  EXPECT_FALSE(list->Active()) << "as an activation outside a block";
+  EXPECT_EQ(Calls().back(), "AbortList");
 }
 
 TEST_F(JumpListTest, AnActivationWhoseCommitFailsLeavesTheListInactive) {
@@ -345,24 +396,119 @@ TEST_F(JumpListTest, WithoutJumpListsOnTheSystemNothingIsSentAndNothingRaised) {
   EXPECT_TRUE(shell.entryCalls.empty());
 }
 
-TEST_F(JumpListTest, FilesTheShellRefusesAreLeftOutAndNamedWhileTheRestIsCommitted) {
+TEST_F(JumpListTest, FilesOfTypesNotRegisteredToTheProgramAreLeftOutAndReportedWhileTheListStaysActive) {
   TkplJumpListCategory* category = AddCategory(L"Documents");
-  category->Items()->Add()->SetTitle(L"Open all");
-  TkplJumpListItem* file = category->Items()->Add();
-  file->SetKind(kpjikFile);
-  file->SetFilePath(L"C:\\Docs\\Report.kpl");
+  AddItem(category, L"Open all", L"/all");
+  AddFile(category, L"C:\\Docs\\Report.kpl");
+  AddFile(category, L"C:\\Docs\\Notes.KPLX");
   AddTask(L"One", L"/1");
-  shell.destinationList.FailCall("AppendCategory", 1, E_ACCESSDENIED);
-  try {
-    list->Commit();
-    ADD_FAILURE() << "no error";
-  } catch (const EkplTbrJumpListError& error) {
-    EXPECT_NE(error.Message().find(L"'Documents'"), std::wstring::npos) << error.what();
-  }
+  HearRefusals();
+  shell.destinationList.registeredTypes = {L".kplx"};
+  EXPECT_NO_THROW(list->SetActive(true));
+
+  EXPECT_TRUE(list->Active()) << "later changes are still committed";
   ASSERT_EQ(Shown().size(), 2u);
-  EXPECT_EQ(Shown()[0].objects, (std::vector<JumpObject>{Link(L"Open all", L"")}));
+  EXPECT_EQ(Shown()[0].objects, (std::vector<JumpObject>{Link(L"Open all", L"/all")}));
   EXPECT_EQ(Shown()[1].objects, (std::vector<JumpObject>{Link(L"One", L"/1")}));
-  EXPECT_EQ(category->Items()->Count(), 2) << "the file stays the program's";
+  EXPECT_EQ(refusals, (std::vector<std::vector<TkplRefusedJumpCategory>>{
+                          {{L"Documents", kpjrFileType, {L"C:\\Docs\\Report.kpl", L"C:\\Docs\\Notes.KPLX"}}}}));
+  EXPECT_EQ(category->Items()->Count(), 3) << "the files stay the program's";
+
+  // Registered since: the next change shows them, and nothing is reported.
+  shell.destinationList.registeredTypes = {L".KPL", L".kplx"};
+  AddTask(L"Two", L"/2");
+  ASSERT_EQ(Shown()[0].objects.size(), 3u);
+  EXPECT_EQ(Shown()[0].objects[1], (JumpObject{.kind = Kind::File, .path = L"C:\\Docs\\Report.kpl"}));
+  EXPECT_EQ(refusals.size(), 1u);
+}
+
+TEST_F(JumpListTest, ThePrivacySettingKeepsTheCategoriesOutAndTheTasksAndTheRestAreCommitted) {
+  struct Case {
+    const char* name;
+    std::function<void(FakeShell&)> refuse;
+    std::vector<TkplRefusedJumpCategory> reported;
+    std::size_t shown;  // categories and tasks committed
+  };
+  const Case cases[] = {
+      {"the user's setting: every custom category",
+       [](FakeShell& s) { s.destinationList.trackRecentItems = false; },
+       {{L"Recent actions", kpjrPrivacy, {}}, {L"Places", kpjrPrivacy, {}}},
+       3},
+      {"a shell that refuses Recent too",
+       [](FakeShell& s) {
+         s.destinationList.trackRecentItems = false;
+         s.destinationList.FailCall("AppendKnownCategory", 2, E_ACCESSDENIED);
+       },
+       {{L"Recent actions", kpjrPrivacy, {}}, {L"Places", kpjrPrivacy, {}}, {L"Recent", kpjrPrivacy, {}}},
+       2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    list = std::make_unique<TkplJumpList>(nullptr);
+    FillList();
+    AddItem(AddCategory(L"Places"), L"Home", L"/home");
+    refusals.clear();
+    HearRefusals();
+    shell.ClearCalls();
+    c.refuse(shell);
+    EXPECT_NO_THROW(list->SetActive(true)) << "no error box for the user's own setting";
+    EXPECT_TRUE(list->Active());
+    EXPECT_EQ(Calls().back(), "CommitList");
+    ASSERT_EQ(Shown().size(), c.shown);
+    EXPECT_EQ(Shown().front().knownCategory, KDC_FREQUENT);
+    EXPECT_EQ(Shown().back().objects.size(), 3u) << "the tasks";
+    EXPECT_EQ(refusals, (std::vector<std::vector<TkplRefusedJumpCategory>>{c.reported}));
+    shell.destinationList.trackRecentItems = true;
+    list.reset();
+  }
+}
+
+TEST_F(JumpListTest, TheRefusalHandlerMayFreeTheListAndAFreedListHearsNoMore) {
+  struct Case {
+    const char* name;
+    bool removedToo;  // the removed-items handler frees it first
+  };
+  for (const Case& c : {Case{"refused only", false}, Case{"removed and refused", true}}) {
+    SCOPED_TRACE(c.name);
+    list = std::make_unique<TkplJumpList>(nullptr);
+    AddItem(AddCategory(L"Actions"), L"Drop", L"/drop");
+    AddTask(L"Keep", L"/keep");
+    shell.destinationList.trackRecentItems = false;
+    shell.destinationList.removed.clear();
+    if (c.removedToo) shell.destinationList.removed = {Link(L"Drop", L"/drop")};
+    int raised = 0;
+    list->SetOnItemsRemoved([&](vcl::TObject*, const std::vector<TkplRemovedJumpItem>&) {
+      ++raised;
+      list.reset();
+    });
+    list->SetOnCategoriesRefused([&](vcl::TObject*, const std::vector<TkplRefusedJumpCategory>&) {
+      ++raised;
+      list.reset();
+    });
+    list->SetActive(true);
+    EXPECT_EQ(list, nullptr);
+    EXPECT_EQ(raised, 1);
+    EXPECT_EQ(Calls().back(), "CommitList");
+  }
+}
+
+TEST_F(JumpListTest, AStoredItemTheUserRemovedStaysOutInEveryRunWithoutAbortingTheList) {
+  // The shell keeps what the user removed and reports it at every BeginList, in every process.
+  shell.destinationList.removed = {Link(L"Drop", L"/drop")};
+  for (int run = 1; run <= 2; ++run) {
+    SCOPED_TRACE(testing::Message() << "run " << run);
+    list = std::make_unique<TkplJumpList>(nullptr);  // as read from its form in a new process
+    AddTask(L"Keep", L"/keep");
+    AddTask(L"Drop", L"/drop");
+    int reported = 0;
+    list->SetOnItemsRemoved([&](vcl::TObject*, const std::vector<TkplRemovedJumpItem>&) { ++reported; });
+    shell.ClearCalls();
+    list->SetActive(true);
+    AddTask(L"Drop", L"/drop");  // added back by the program
+    EXPECT_EQ(Calls(), (Strings{"BeginList", "AddUserTasks", "CommitList", "BeginList", "AddUserTasks", "CommitList"}));
+    EXPECT_EQ(Shown().back().objects, (std::vector<JumpObject>{Link(L"Keep", L"/keep")}));
+    EXPECT_EQ(reported, 1) << "told once a run";
+  }
 }
 
 TEST_F(JumpListTest, AddToRecentTellsTheShellWithTheListsId) {

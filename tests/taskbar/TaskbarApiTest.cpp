@@ -28,6 +28,7 @@ std::vector<std::pair<std::string, bool>> LoadedEntryPoints() {
       {"SHGetPropertyStoreForWindow", api.SHGetPropertyStoreForWindow != nullptr},
       {"SHAddToRecentDocs", api.SHAddToRecentDocs != nullptr},
       {"SHCreateItemFromParsingName", api.SHCreateItemFromParsingName != nullptr},
+      {"SHChangeNotify", api.SHChangeNotify != nullptr},
       {"ChangeWindowMessageFilterEx", api.ChangeWindowMessageFilterEx != nullptr},
       {"PrintWindow", api.PrintWindow != nullptr},
       {"FlashWindowEx", api.FlashWindowEx != nullptr},
@@ -51,6 +52,7 @@ const std::vector<std::string> kAllEntryPoints = {
     "SHGetPropertyStoreForWindow",
     "SHAddToRecentDocs",
     "SHCreateItemFromParsingName",
+    "SHChangeNotify",
     "ChangeWindowMessageFilterEx",
     "PrintWindow",
     "FlashWindowEx",
@@ -161,7 +163,7 @@ TEST(TaskbarApiStartup, AMissingModuleNullsOnlyItsOwnEntryPoints) {
         "DwmInvalidateIconicBitmaps"}},
       {L"shell32.dll",
        {"SetCurrentProcessExplicitAppUserModelID", "GetCurrentProcessExplicitAppUserModelID",
-        "SHGetPropertyStoreForWindow", "SHAddToRecentDocs", "SHCreateItemFromParsingName"}},
+        "SHGetPropertyStoreForWindow", "SHAddToRecentDocs", "SHCreateItemFromParsingName", "SHChangeNotify"}},
       {L"user32.dll", {"ChangeWindowMessageFilterEx", "PrintWindow", "FlashWindowEx"}},
   };
   for (const Case& c : cases) {
