@@ -26,6 +26,11 @@ public:
 
   void Finish() noexcept { started_ = false; }
 
+  void MoveBase(HWND window) noexcept {
+    applicationWindow_ = window;
+    Update();
+  }
+
   void Add(TTaskbarButtonClaim& claim) {
     claims_.push_back(&claim);
     Update();
@@ -115,5 +120,7 @@ void TTaskbarWindowWatch::Stop() noexcept {
 void StartTaskbarWindow(HWND applicationWindow) { TTaskbarButtonOwner::Instance().Start(applicationWindow); }
 
 void FinishTaskbarWindow() noexcept { TTaskbarButtonOwner::Instance().Finish(); }
+
+void MoveBaseTaskbarWindow(HWND window) noexcept { TTaskbarButtonOwner::Instance().MoveBase(window); }
 
 }  // namespace kpl

@@ -60,7 +60,12 @@ private:
   bool started_ = false;
 };
 
-// The start-up of the owner (run by the kplTaskbarCommon unit) names the application window;
+// The window that carries the button while no claim has one: the application's (its hidden
+// window, or the main form's when the application puts that on the taskbar); null while it has
+// none. The button moves there unless a claim holds it.
+void MoveBaseTaskbarWindow(HWND window) noexcept;
+
+// The start-up of the owner (run by the kplTaskbarCommon unit) names the application's window;
 // after the finish nobody is told of moves any more, so the components going at exit, after
 // the shell layer, send nothing.
 void StartTaskbarWindow(HWND applicationWindow);
