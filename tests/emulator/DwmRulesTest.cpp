@@ -47,7 +47,8 @@ TEST_F(DwmRules, AThumbnailLargerThanAskedOrNotOf32BitsIsRefused) {
     HRESULT answered = S_FALSE;
     window.onMessage = [&](UINT message, WPARAM, LPARAM lParam) {
       if (message != WM_DWMSENDICONICTHUMBNAIL) return;
-      const emu::TBitmapHandle bitmap = DibOfDepth(HIWORD(lParam) + c.extraWidth, LOWORD(lParam) + c.extraHeight, c.bits);
+      const emu::TBitmapHandle bitmap =
+          DibOfDepth(HIWORD(lParam) + c.extraWidth, LOWORD(lParam) + c.extraHeight, c.bits);
       answered = dwm.SetIconicThumbnail(window.Handle(), bitmap.get(), 0);
     };
     const JsonValue answer = Control(L"request " + Id(window.Handle()) + L" thumbnail 100 60");
@@ -74,8 +75,10 @@ TEST_F(DwmRules, AThumbnailLargerThanAskedOrNotOf32BitsIsRefused) {
 TEST_F(DwmRules, ALivePreviewIsPlacedFromTheFrame) {
   MarkIconic(window.Handle());
   window.onMessage = [&](UINT message, WPARAM, LPARAM lParam) {
-    if (message == WM_DWMSENDICONICTHUMBNAIL)
-      dwm.SetIconicThumbnail(window.Handle(), MakeDib(Solid(HIWORD(lParam), LOWORD(lParam), 0xFF808080), true).get(), 0);
+    if (message == WM_DWMSENDICONICTHUMBNAIL) {
+      const emu::TBitmapHandle picture = MakeDib(Solid(HIWORD(lParam), LOWORD(lParam), 0xFF808080), true);
+      dwm.SetIconicThumbnail(window.Handle(), picture.get(), 0);
+    }
     if (message == WM_DWMSENDICONICLIVEPREVIEWBITMAP) {
       POINT origin{7, 9};
       dwm.SetIconicLivePreviewBitmap(window.Handle(), MakeDib(Solid(40, 30, 0xFF404040), true).get(), &origin, 0);

@@ -160,9 +160,9 @@ TEST(KeeperEndToEnd, AMainFormOnTheTaskbarCarriesTheButtonAndItsClip) {
   EXPECT_EQ(120, picture["width"].number);
   EXPECT_EQ(80, picture["height"].number);
   const JsonValue& rect = state["popup"]["thumbnails"][0]["pictureRect"];
-  const JsonValue middle = Control(L"pixels popup " + std::to_wstring((rect["left"].number + rect["right"].number) / 2) +
-                                   L" " + std::to_wstring((rect["top"].number + rect["bottom"].number) / 2) + L" 1 1");
-  EXPECT_EQ(0x0000FF, middle["pixels"][0].number) << "the blue panel";
+  const std::wstring x = std::to_wstring((rect["left"].number + rect["right"].number) / 2);
+  const std::wstring y = std::to_wstring((rect["top"].number + rect["bottom"].number) / 2);
+  EXPECT_EQ(0x0000FF, Control(L"pixels popup " + x + L" " + y + L" 1 1")["pixels"][0].number) << "the blue panel";
 }
 
 // The form's own previews through the provider: the live preview of its client area lies over

@@ -106,7 +106,8 @@ TEST_F(MainFormOnTaskbarTest, TheMainFormGetsTheApplicationsIconAndItsKeys) {
   TIcon icon;
   icon.SetHandle(CopyIcon(LoadIconW(nullptr, IDI_WARNING)));
   Application->SetIcon(&icon);
-  EXPECT_EQ(reinterpret_cast<HICON>(SendMessageW(main->Handle(), WM_GETICON, ICON_BIG, 0)), Application->Icon()->Handle());
+  const auto shown = reinterpret_cast<HICON>(SendMessageW(main->Handle(), WM_GETICON, ICON_BIG, 0));
+  EXPECT_EQ(shown, Application->Icon()->Handle());
 }
 
 // Told from the main form's window procedure as its window goes: a handler may stop other watches.

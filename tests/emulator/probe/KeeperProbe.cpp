@@ -38,6 +38,12 @@ std::unique_ptr<vcl::TIcon> SolidIcon(std::uint32_t colour) {
   return icon;
 }
 
+// A 32-bit bitmap of one colour, handed over as a handler hands one.
+HBITMAP Solid(int width, int height, std::uint32_t colour) {
+  const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  return emu::DibOfPixels({width, height, std::vector<std::uint32_t>(count, colour)}).release();
+}
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
@@ -87,16 +93,10 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     auto* previews = vcl::Create<kpl::TkplTaskbarPreviews>(form);
     const int extra = has(L"--oversized") ? 1 : 0;
     previews->SetOnNeedIconicBitmap([extra](vcl::TObject*, int width, int height, HBITMAP& bitmap) {
-      bitmap = emu::DibOfPixels({width + extra, height, std::vector<std::uint32_t>(
-                                                             static_cast<std::size_t>((width + extra) * height), 0xFF808080)})
-                   .release();
+      bitmap = Solid(width + extra, height, 0xFF808080);
     });
     previews->SetOnNeedIconicLivePreview([form](vcl::TObject*, HBITMAP& bitmap, POINT& origin) {
-      const int width = form->ClientWidth();
-      const int height = form->ClientHeight();
-      bitmap = emu::DibOfPixels({width, height, std::vector<std::uint32_t>(static_cast<std::size_t>(width * height),
-                                                                           0xFF20A020)})
-                   .release();
+      bitmap = Solid(form->ClientWidth(), form->ClientHeight(), 0xFF20A020);
       origin = kpl::LivePreviewOffset(*form);
     });
     previews->SetCustomLiveView(true);
