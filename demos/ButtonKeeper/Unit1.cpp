@@ -108,7 +108,8 @@ void TForm1::kplTaskbarPreviews1NeedIconicBitmap(TObject*, int Width, int Height
 
 void TForm1::kplTaskbarPreviews1NeedIconicLivePreview(TObject*, HBITMAP& Bitmap, POINT& Origin) {
   Bitmap = CreateSnapshot(this, false);
-  Origin = POINT{0, 0};
+  // The client area's place, measured from the form's frame as DWM places it.
+  Origin = LivePreviewOffset(*this);
   if (!Bitmap) return;
   // Inverted, so the live preview is told apart from the window itself. The form's outer size
   // is larger than the client-size bitmap, which clips it.

@@ -99,8 +99,8 @@ void TForm1::kplSheetKeeper1NeedIconicBitmap(TObject*, TkplTaskbarTab* Tab, int 
 void TForm1::kplSheetKeeper1NeedIconicLivePreview(TObject*, TkplTaskbarTab* Tab, HBITMAP& Bitmap, POINT& Origin) {
   TWinControl* sheet = Tab->Sheet();
   Bitmap = CreateSnapshot(sheet, false);
-  // Where the sheet's client area lies in the form's client area.
-  Origin = ScreenToClient(sheet->ClientToScreen({0, 0}));
+  // Where the sheet's client area lies, measured from the form's frame as DWM places it.
+  Origin = LivePreviewOffset(*sheet);
 }
 
 void TForm1::kplSheetKeeper1ActivateTab(TObject*, TkplTaskbarTab* Tab) {

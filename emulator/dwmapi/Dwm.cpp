@@ -10,6 +10,13 @@ namespace {
 // with a size that does not fit the attribute.
 constexpr DWORD kMaxAttributeSize = 64;
 
+// The bitmap's depth goes along: the pixels cross as 32-bit whatever it was, and DWM takes 32-bit
+// bitmaps only.
+std::uint16_t BitsPerPixel(HBITMAP bitmap) {
+  BITMAP info{};
+  return GetObjectW(bitmap, sizeof info, &info) ? info.bmBitsPixel : 0;
+}
+
 }  // namespace
 
 // Declared here rather than through <dwmapi.h>, which declares them as imports.
@@ -25,7 +32,7 @@ HRESULT WINAPI DwmSetWindowAttribute(HWND window, DWORD attribute, LPCVOID value
 HRESULT WINAPI DwmSetIconicThumbnail(HWND window, HBITMAP bitmap, DWORD flags) {
   return emu::ForwardCall(emu::TOp::DwmSetIconicThumbnail, [&](emu::TPacketWriter& packet) {
     packet.PutWindow(window).Put(static_cast<std::uint64_t>(reinterpret_cast<UINT_PTR>(bitmap)));
-    packet.Put(static_cast<std::uint32_t>(flags)).PutPixels(emu::PixelsOfBitmap(bitmap));
+    packet.Put(static_cast<std::uint32_t>(flags)).Put(BitsPerPixel(bitmap)).PutPixels(emu::PixelsOfBitmap(bitmap));
   });
 }
 
@@ -33,7 +40,7 @@ HRESULT WINAPI DwmSetIconicLivePreviewBitmap(HWND window, HBITMAP bitmap, POINT*
   return emu::ForwardCall(emu::TOp::DwmSetIconicLivePreviewBitmap, [&](emu::TPacketWriter& packet) {
     packet.PutWindow(window).Put(static_cast<std::uint64_t>(reinterpret_cast<UINT_PTR>(bitmap)));
     packet.Put(static_cast<std::uint8_t>(origin != nullptr)).Put(origin ? *origin : POINT{});
-    packet.Put(static_cast<std::uint32_t>(flags)).PutPixels(emu::PixelsOfBitmap(bitmap));
+    packet.Put(static_cast<std::uint32_t>(flags)).Put(BitsPerPixel(bitmap)).PutPixels(emu::PixelsOfBitmap(bitmap));
   });
 }
 

@@ -2,35 +2,6 @@
 
 namespace emu {
 
-namespace {
-
-long Area(HWND window) {
-  RECT rect{};
-  GetWindowRect(window, &rect);
-  return static_cast<long>(rect.right - rect.left) * (rect.bottom - rect.top);
-}
-
-}  // namespace
-
-HWND PlaceOf(HWND window) {
-  if (Area(window) > 0) return window;
-  struct TSearch {
-    HWND owner;
-    HWND found;
-  } search{window, window};
-  // Windows come top first: the first one is the form the user sees in front.
-  EnumWindows(
-      [](HWND candidate, LPARAM parameter) -> BOOL {
-        auto& search = *reinterpret_cast<TSearch*>(parameter);
-        if (GetWindow(candidate, GW_OWNER) != search.owner || !IsWindowVisible(candidate) || Area(candidate) <= 0)
-          return TRUE;
-        search.found = candidate;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
 TPixels CaptureWindow(HWND window, const RECT* clip) {
   RECT rect{};
   if (IsIconic(window) || !GetWindowRect(window, &rect)) return {};

@@ -6,12 +6,9 @@
 
 namespace emu {
 
-// The window that shows a window on the screen: itself, or, for a window of no size (the
-// hidden-but-visible application window of a form library), the frontmost visible window it owns.
-HWND PlaceOf(HWND window);
-
-// The window's rectangle as the screen shows it, opaque; empty for a window of no size and for
-// a minimised one (out of sight). With a clip (in the window's client coordinates, as
+// The window's rectangle as the screen shows it, opaque; empty for a window of no size (as
+// Windows pictures the hidden-but-visible application window of a form library) and for a
+// minimised one (out of sight). With a clip (in the window's client coordinates, as
 // SetThumbnailClip gives it), only the part of the window inside it.
 TPixels CaptureWindow(HWND window, const RECT* clip = nullptr);
 

@@ -230,6 +230,7 @@ std::string TTaskbar::RequestBitmaps(HWND window, bool live, int width, int heig
   const TBitmapArrivals before = arrivals_;
   const UINT message = live ? WM_DWMSENDICONICLIVEPREVIEWBITMAP : WM_DWMSENDICONICTHUMBNAIL;
   const LPARAM size = live ? 0 : MAKELPARAM(height, width);
+  if (!live) model_.Record(window).thumbnailRequest = SIZE{width, height};
   long long unanswered = 0;
   {
     TLog::TPause pause(log_);

@@ -141,6 +141,7 @@ void TModel::ForgetTaskbarState(HWND window) {
   fresh.hasIconicBitmap = old.hasIconicBitmap;
   fresh.disallowPeek = old.disallowPeek;
   fresh.thumbnail = old.thumbnail;
+  fresh.thumbnailRequest = old.thumbnailRequest;
   fresh.livePreview = old.livePreview;
   fresh.liveOffset = old.liveOffset;
   fresh.properties = old.properties;
@@ -425,10 +426,15 @@ HRESULT TModel::ApplyDwm(TOp op, TPacketReader& packet, TJsonObject& log, TCallE
         }
       }
       const auto flags = packet.Get<std::uint32_t>();
+      const auto bitsPerPixel = packet.Get<std::uint16_t>();
       TPixels pixels = packet.GetPixels();
-      log.Add("flags", flags).Add("pixels", PixelsSummary(pixels));
-      if (pixels.Empty()) return E_INVALIDARG;
+      log.Add("flags", flags).Add("bitsPerPixel", bitsPerPixel).Add("pixels", PixelsSummary(pixels));
+      // DWM takes 32-bit bitmaps, and a thumbnail no larger than it last asked for.
+      if (pixels.Empty() || bitsPerPixel != 32) return E_INVALIDARG;
       TWindowRecord& record = Record(window);
+      if (op == TOp::DwmSetIconicThumbnail && record.thumbnailRequest &&
+          (pixels.width > record.thumbnailRequest->cx || pixels.height > record.thumbnailRequest->cy))
+        return E_INVALIDARG;
       if (op == TOp::DwmSetIconicThumbnail) {
         record.thumbnail = std::move(pixels);
       } else {

@@ -11,6 +11,7 @@
 #include "ThumbButtons.h"
 
 #include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -61,8 +62,9 @@ struct TWindowRecord {
   bool hasIconicBitmap = false;
   bool disallowPeek = false;
   TPixels thumbnail;
+  std::optional<SIZE> thumbnailRequest;  // the size in the last WM_DWMSENDICONICTHUMBNAIL
   TPixels livePreview;
-  POINT liveOffset{};
+  POINT liveOffset{};  // from the window's frame
   TWindowProperties properties;
   TFlash flash;
 };

@@ -74,8 +74,10 @@ void TTaskbar::ClosePopup() {
 
 void TTaskbar::RequestThumbnail(HWND window) {
   const TWindowRecord* record = model_.Find(window);
-  if (record && record->forceIconic && record->hasIconicBitmap)
+  if (record && record->forceIconic && record->hasIconicBitmap) {
+    model_.Record(window).thumbnailRequest = SIZE{kThumbnailWidth, kThumbnailHeight};
     Send(window, WM_DWMSENDICONICTHUMBNAIL, 0, MAKELPARAM(kThumbnailHeight, kThumbnailWidth));
+  }
   // The popup may have closed or changed while the program answered: look the thumbnail up again.
   for (TThumbnail& thumbnail : popupState_.thumbnails) {
     if (thumbnail.window != window) continue;
@@ -83,7 +85,7 @@ void TTaskbar::RequestThumbnail(HWND window) {
     if (record && record->forceIconic && record->hasIconicBitmap)
       thumbnail.picture = record->thumbnail;
     else
-      thumbnail.picture = CaptureWindow(PlaceOf(window), record && record->hasClip ? &record->clip : nullptr);
+      thumbnail.picture = CaptureWindow(window, record && record->hasClip ? &record->clip : nullptr);
   }
   Repaint();
 }
@@ -106,9 +108,10 @@ void TTaskbar::Hover(int index) {
   Send(window, WM_DWMSENDICONICLIVEPREVIEWBITMAP, 0, 0);
   record = model_.Find(window);
   if (popupState_.hover != index || !record || record->livePreview.Empty()) return;
-  POINT origin{0, 0};
-  ClientToScreen(PlaceOf(model_.MainOf(window) ? model_.MainOf(window) : window), &origin);
-  SetWindowPos(Peek(), Popup(), origin.x + record->liveOffset.x, origin.y + record->liveOffset.y,
+  // Placed from the frame of the window it stands for (a tab's: its main window's).
+  RECT frame{};
+  GetWindowRect(model_.MainOf(window) ? model_.MainOf(window) : window, &frame);
+  SetWindowPos(Peek(), Popup(), frame.left + record->liveOffset.x, frame.top + record->liveOffset.y,
                record->livePreview.width, record->livePreview.height, SWP_NOACTIVATE | SWP_SHOWWINDOW);
   InvalidateRect(Peek(), nullptr, FALSE);
 }

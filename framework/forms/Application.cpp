@@ -1,7 +1,9 @@
 #include "forms/Application.h"
 
+#include "core/ScopeExit.h"
 #include "core/Text.h"
 #include "forms/Form.h"
+#include "forms/Forms.h"
 #include "forms/KeyboardNavigation.h"
 #include "graphics/Icon.h"
 #include "windows/ExceptionBoundary.h"
@@ -82,7 +84,54 @@ TApplication::TApplication(TComponent* owner)
 }
 
 // The forms, owned windows of the application window, are gone before this runs.
-TApplication::~TApplication() { window_.Reset(); }
+TApplication::~TApplication() {
+  for (TTaskbarButtonWindowWatch* watch : taskbarButtonWindowWatches_) watch->application_ = nullptr;
+  window_.Reset();
+}
+
+void TTaskbarButtonWindowWatch::Start() {
+  if (application_ || !Application) return;
+  application_ = Application;
+  application_->taskbarButtonWindowWatches_.push_back(this);
+}
+
+void TTaskbarButtonWindowWatch::Stop() noexcept {
+  if (!application_) return;
+  std::erase(application_->taskbarButtonWindowWatches_, this);
+  application_ = nullptr;
+}
+
+void TApplication::SetMainFormOnTaskbar(bool value) {
+  if (value == mainFormOnTaskbar_) return;
+  if (mainForm_ || formMadeFirst_)
+    throw EInvalidOperation(L"MainFormOnTaskbar is set before the main form is made");
+  mainFormOnTaskbar_ = value;
+  TaskbarButtonWindowChanged();
+}
+
+bool TApplication::CarriesTaskbarButton(const TCustomForm& form) const noexcept {
+  return mainFormOnTaskbar_ && (&form == mainForm_ || (!mainForm_ && &form == formMadeFirst_));
+}
+
+HWND TApplication::TaskbarButtonWindow() const noexcept {
+  if (!mainFormOnTaskbar_) return window_.Get();
+  return mainForm_ && mainForm_->HandleAllocated() ? mainForm_->Handle() : nullptr;
+}
+
+// A watch stopped by another one's handler is not told any more.
+void TApplication::TaskbarButtonWindowChanged() noexcept {
+  const std::vector<TTaskbarButtonWindowWatch*> watches = taskbarButtonWindowWatches_;
+  for (TTaskbarButtonWindowWatch* watch : watches) {
+    if (std::find(taskbarButtonWindowWatches_.begin(), taskbarButtonWindowWatches_.end(), watch) ==
+        taskbarButtonWindowWatches_.end())
+      continue;
+    try {
+      watch->changed_();
+    } catch (...) {
+      HandleException(std::current_exception());
+    }
+  }
+}
 
 void TApplication::LoadMainIcon() {
   if (icon_->LoadMainIcon()) {
@@ -123,11 +172,15 @@ void TApplication::ForEachForm(Visit visit) {
     for (int i = 0; i < owner.ComponentCount(); ++i) {
       TComponent* component = owner.Components(i);
       auto* form = dynamic_cast<TCustomForm*>(component);
-      if (form && form->HandleAllocated() && GetWindow(form->Handle(), GW_OWNER) == window_.Get()) visit(*form);
+      if (form && form->HandleAllocated() && IsApplicationForm(*form)) visit(*form);
       self(self, *component);
     }
   };
   walk(walk, *this);
+}
+
+bool TApplication::IsApplicationForm(TCustomForm& form) const {
+  return GetWindow(form.Handle(), GW_OWNER) == window_.Get() || CarriesTaskbarButton(form);
 }
 
 template <class Predicate>
@@ -166,12 +219,18 @@ TCustomForm* TApplication::ConstructForm(TClass formClass) {
     throw EComponentError(L"CreateForm needs a form class that can be constructed");
   std::unique_ptr<TComponent> made(formClass->ComponentConstructor()(this));
   auto* form = static_cast<TCustomForm*>(made.get());
+  // Known before its window is made while it is read, so that window carries the button.
+  if (!mainForm_ && !formMadeFirst_) formMadeFirst_ = form;
   if (formReader) formReader(*form);
   (void)made.release();  // the application owns it from here
   return form;
 }
 
 TCustomForm* TApplication::CreateForm(TClass formClass) {
+  const bool first = !mainForm_ && !formMadeFirst_;
+  const TScopeExit made([this, first] {
+    if (first) formMadeFirst_ = nullptr;
+  });
   TCustomForm* form = ConstructForm(formClass);
   const TAliveWatch alive = form->WatchAlive();
   form->DoCreate();  // an error there goes to HandleException; the handler may free the form
@@ -179,19 +238,33 @@ TCustomForm* TApplication::CreateForm(TClass formClass) {
   if (!mainForm_) {
     mainForm_ = form;
     form->HandleNeeded();
+    if (mainFormOnTaskbar_) {
+      // The button goes with the main form's window, also when the window is made again.
+      mainFormWindowWatch_ = std::make_unique<TWindowWatch>([this] { TaskbarButtonWindowChanged(); },
+                                                            [this] { TaskbarButtonWindowChanged(); });
+      mainFormWindowWatch_->Start(*form);
+      TaskbarButtonWindowChanged();
+    }
   }
   return form;
 }
 
 void TApplication::Notification(TComponent* component, TOperation operation) {
   TComponent::Notification(component, operation);
-  if (operation == opRemove && component == mainForm_) mainForm_ = nullptr;
+  if (operation != opRemove) return;
+  if (component == formMadeFirst_) formMadeFirst_ = nullptr;
+  if (component == mainForm_) {
+    mainForm_ = nullptr;
+    mainFormWindowWatch_.reset();
+    if (mainFormOnTaskbar_) TaskbarButtonWindowChanged();
+  }
 }
 
 void TApplication::Run() {
   terminated_ = false;
   if (mainForm_) {
-    ShowWindow(window_.Get(), SW_SHOWNOACTIVATE);
+    // Shown, the application window gets a taskbar button.
+    if (!mainFormOnTaskbar_) ShowWindow(window_.Get(), SW_SHOWNOACTIVATE);
     mainForm_->Show();
   }
   while (!terminated_) {

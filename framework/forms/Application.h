@@ -1,7 +1,8 @@
 #pragma once
-// TApplication: the process's hidden application window (it carries the taskbar button until a
-// component moves it), the forms, the message loop and the handler of exceptions that reach a
-// window procedure. FormsUnit (forms/Forms.h) makes the one instance, `Application`.
+// TApplication: the process's hidden application window (it carries the taskbar button unless
+// the main form is put on the taskbar, until a component moves it), the forms, the message loop
+// and the handler of exceptions that reach a window procedure. FormsUnit (forms/Forms.h) makes
+// the one instance, `Application`.
 
 #include "core/Component.h"
 #include "core/Event.h"
@@ -11,20 +12,42 @@
 #include "windows/WindowHook.h"
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace vcl {
 
+class TApplication;
 class TCustomForm;
 class TIcon;
+class TWindowWatch;
 
 using TExceptionEvent = TEvent<void(TObject* Sender, const Exception& E)>;
 
 // Reads the stored properties of a newly constructed form (the streaming layer installs one).
 using TFormReader = void (*)(TCustomForm& form);
 void SetFormReader(TFormReader reader) noexcept;
+
+// Told after each change of the application's TaskbarButtonWindow, while started. A handler's
+// failure goes to the application's exception handler; the change stands.
+class TTaskbarButtonWindowWatch {
+public:
+  explicit TTaskbarButtonWindowWatch(std::function<void()> changed) : changed_(std::move(changed)) {}
+  ~TTaskbarButtonWindowWatch() { Stop(); }
+  TTaskbarButtonWindowWatch(const TTaskbarButtonWindowWatch&) = delete;
+  TTaskbarButtonWindowWatch& operator=(const TTaskbarButtonWindowWatch&) = delete;
+
+  // Watches the application that `Application` names now; does nothing when there is none.
+  void Start();
+  void Stop() noexcept;
+
+private:
+  friend class TApplication;
+  std::function<void()> changed_;
+  TApplication* application_ = nullptr;
+};
 
 class TApplication : public TComponent {
   VCL_CLASS(TApplication, TComponent)
@@ -48,6 +71,20 @@ public:
 
   // The first form made by CreateForm; null before that.
   TCustomForm* MainForm() const noexcept { return mainForm_; }
+
+  // With MainFormOnTaskbar the main form is an unowned window with the application's taskbar
+  // button and minimises itself; the application window is never shown, so it has no button.
+  // Without it the application window carries the button and the forms are owned by it. Set
+  // before the first CreateForm: once a main form exists, a change raises EInvalidOperation.
+  bool MainFormOnTaskbar() const noexcept { return mainFormOnTaskbar_; }
+  void SetMainFormOnTaskbar(bool value);
+  // Whether this form's window is the one with the application's button: with MainFormOnTaskbar
+  // the main form, or the first form CreateForm is still making (and reading).
+  bool CarriesTaskbarButton(const TCustomForm& form) const noexcept;
+  // The window that carries the application's taskbar button: the application window, or with
+  // MainFormOnTaskbar the main form's window, null while there is none (before CreateForm has
+  // chosen the main form, between the destruction of its window and the next one).
+  HWND TaskbarButtonWindow() const noexcept;
 
   void Initialize();
   // Makes a form owned by the application: construction (and reading its stored form), then
@@ -108,6 +145,9 @@ private:
   template <class Predicate>
   std::vector<HWND> FormWindows(Predicate predicate);
   void ActivateLastForm();
+  // Whether the form is one of the application's: owned by its window, or carrying its button.
+  bool IsApplicationForm(TCustomForm& form) const;
+  void TaskbarButtonWindowChanged() noexcept;
 
   TWindowHook hook_;
   TOwnedWindow window_;
@@ -115,6 +155,12 @@ private:
   std::unique_ptr<TIcon> icon_;
   TOwnedIcon smallIcon_;
   TCustomForm* mainForm_ = nullptr;
+  // The first form CreateForm is making, until it is made.
+  TCustomForm* formMadeFirst_ = nullptr;
+  bool mainFormOnTaskbar_ = false;
+  std::unique_ptr<TWindowWatch> mainFormWindowWatch_;
+  friend class TTaskbarButtonWindowWatch;
+  std::vector<TTaskbarButtonWindowWatch*> taskbarButtonWindowWatches_;
   // A handle, not the object: activation can reach the application window while the form that
   // was active is being destroyed.
   HWND activeForm_ = nullptr;

@@ -106,7 +106,12 @@ void TCustomForm::SelectNext(TWinControl* current, bool forward) {
 void TCustomForm::CreateParams(TCreateParams& params) {
   TScrollingWinControl::CreateParams(params);
   params.Style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
-  params.WndParent = Application ? Application->Handle() : nullptr;
+  // The form with the application's button stands alone on the taskbar; the others are owned
+  // by the application window and have none.
+  if (Application && Application->CarriesTaskbarButton(*this))
+    params.ExStyle |= WS_EX_APPWINDOW;
+  else
+    params.WndParent = Application ? Application->Handle() : nullptr;
   if (position_ == poScreenCenter) {
     RECT work{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);

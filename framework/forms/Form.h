@@ -40,8 +40,9 @@ public:
   void SetPosition(TPosition position);
 
   // Read from the window while it exists, so minimising by the user shows here too. The main
-  // form carries no taskbar button of its own (unless it was given WS_EX_APPWINDOW): minimising
-  // it minimises the application, and it reads wsMinimized while the application is.
+  // form carries no taskbar button of its own (unless the application puts it on the taskbar or
+  // it was given WS_EX_APPWINDOW): minimising it minimises the application, and it reads
+  // wsMinimized while the application is.
   TWindowState WindowState() const;
   void SetWindowState(TWindowState state);
 

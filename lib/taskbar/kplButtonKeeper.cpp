@@ -403,16 +403,16 @@ bool TkplButtonKeeper::CurrentClip(RECT& clip) {
     clip = thumbnailClip_;
     return !IsNoClip(clip);
   }
-  const HWND control = thumbnailClipControl_->Handle();
-  const HWND place = ThumbnailWindow() ? ThumbnailWindow() : GetAncestor(control, GA_ROOT);
-  GetWindowRect(control, &clip);
-  MapWindowPoints(HWND_DESKTOP, place, reinterpret_cast<POINT*>(&clip), 2);
+  GetWindowRect(thumbnailClipControl_->Handle(), &clip);
+  MapWindowPoints(HWND_DESKTOP, TaskbarWindow(), reinterpret_cast<POINT*>(&clip), 2);
   return true;
 }
 
+// A window with no client area (the application window) has nothing to clip: a stored clip
+// waits there until the button is on a window that has one.
 HRESULT TkplButtonKeeper::SendThumbnailClip() {
   ITaskbarList4* taskbar = TaskbarList();
-  if (!taskbar) return S_OK;
+  if (!taskbar || !HasClientArea(TaskbarWindow())) return S_OK;
   RECT clip;
   const bool clipped = CurrentClip(clip);
   return taskbar->SetThumbnailClip(TaskbarWindow(), clipped ? &clip : nullptr);
@@ -420,15 +420,26 @@ HRESULT TkplButtonKeeper::SendThumbnailClip() {
 
 void TkplButtonKeeper::ApplyThumbnailClip() { vcl::OleCheck(SendThumbnailClip()); }
 
+// Stored forms are read whatever the window: what a form is read into is not yet the window
+// that will carry the button, nor of its final size.
+void TkplButtonKeeper::CheckClipPossible() const {
+  if (IsLoading() || IsDesigning()) return;
+  const HWND place = TaskbarWindow();
+  if (IsWindow(place) && !HasClientArea(place))
+    throw EkplTbrInvalidValue(
+        L"The thumbnail cannot be clipped: the application window carries the taskbar button, and Windows "
+        L"shows it as an empty thumbnail. Put the main form on the taskbar (Application MainFormOnTaskbar) "
+        L"or move the button to a form");
+}
+
 void TkplButtonKeeper::CheckThumbnailClip(const RECT& clip) const {
   if (IsNoClip(clip)) return;
   if (clip.right <= clip.left || clip.bottom <= clip.top)
     throw EkplTbrInvalidValue(L"The thumbnail clip " + Describe(clip) + L" has no area");
-  // While the form is being read its size is not yet what it will be.
+  CheckClipPossible();
   if (IsLoading() || IsDesigning()) return;
-  const HWND place = ThumbnailWindow();
   RECT client{};
-  if (!place || !GetClientRect(place, &client) || IsRectEmpty(&client)) return;
+  if (!GetClientRect(TaskbarWindow(), &client)) return;
   if (clip.left < client.left || clip.top < client.top || clip.right > client.right || clip.bottom > client.bottom)
     throw EkplTbrInvalidValue(L"The thumbnail clip " + Describe(clip) + L" reaches outside the client area " +
                               Describe(client));
@@ -437,7 +448,7 @@ void TkplButtonKeeper::CheckThumbnailClip(const RECT& clip) const {
 // Sent before it is kept: a clip the shell refused is not the manager's.
 void TkplButtonKeeper::SetThumbnailClip(const RECT& clip) {
   CheckThumbnailClip(clip);
-  if (ITaskbarList4* taskbar = LiveTaskbar(); taskbar && !thumbnailClipControl_) {
+  if (ITaskbarList4* taskbar = LiveTaskbar(); taskbar && !thumbnailClipControl_ && HasClientArea(TaskbarWindow())) {
     RECT sent = clip;
     vcl::OleCheck(taskbar->SetThumbnailClip(TaskbarWindow(), IsNoClip(clip) ? nullptr : &sent));
   }
@@ -445,6 +456,7 @@ void TkplButtonKeeper::SetThumbnailClip(const RECT& clip) {
 }
 
 void TkplButtonKeeper::SetThumbnailClipControl(vcl::TWinControl* control) {
+  if (control) CheckClipPossible();
   UnwatchClipControl();
   if (thumbnailClipControl_) thumbnailClipControl_->RemoveFreeNotification(this);
   thumbnailClipControl_ = control;

@@ -126,14 +126,18 @@ public:
   // The tooltip of the window's thumbnail; empty gives the shell's own (the window's title) back.
   const std::wstring& ThumbnailTooltip() const noexcept { return thumbnailTooltip_; }
   void SetThumbnailTooltip(const std::wstring& tooltip);
-  // The part of the window the thumbnail shows, in the client coordinates of the window it
-  // pictures (ThumbnailWindow); all zero for the whole window. A rectangle with no area, or one
-  // reaching outside that client area, is refused with EkplTbrInvalidValue before anything is
-  // sent or kept (the area is not measured while the form is being read).
+  // The part of the window the thumbnail shows, in the client coordinates of the window that
+  // carries the button (TaskbarWindow); all zero for the whole window. A rectangle with no area,
+  // or one reaching outside that client area, is refused with EkplTbrInvalidValue before
+  // anything is sent or kept. While the application window carries the button there is nothing
+  // to clip (Windows shows it as an empty thumbnail): a clip is refused then, and one read with a
+  // stored form is kept and sent once the button is on a window with a client area. Neither
+  // check is made while the form is being read.
   RECT ThumbnailClip() const noexcept { return thumbnailClip_; }
   void SetThumbnailClip(const RECT& clip);
   // A control whose bounds are the clip, sent again as the control moves and resizes; it wins
-  // over ThumbnailClip. Not owned; reads null once the control has been freed.
+  // over ThumbnailClip, and is refused like it while the application window carries the
+  // button. Not owned; reads null once the control has been freed.
   vcl::TWinControl* ThumbnailClipControl() const noexcept { return thumbnailClipControl_; }
   void SetThumbnailClipControl(vcl::TWinControl* control);
   // The taskbar window's own application id and relaunch properties: written at activation and
@@ -189,6 +193,8 @@ private:
   bool HasThumbnailClip() const noexcept;
   HRESULT SendThumbnailClip();
   void ApplyThumbnailClip();
+  // Raises EkplTbrInvalidValue while the button is on a window with nothing to clip.
+  void CheckClipPossible() const;
   void CheckThumbnailClip(const RECT& clip) const;
   void WatchClipControl();
   void UnwatchClipControl() noexcept;

@@ -9,10 +9,27 @@ namespace kpl {
 
 namespace {
 
-// The application window carries the process's taskbar button until a component moves it.
-void InitTaskbarCommon() { StartTaskbarWindow(vcl::Application ? vcl::Application->Handle() : nullptr); }
+HWND ApplicationButtonWindow() noexcept {
+  return vcl::Application ? vcl::Application->TaskbarButtonWindow() : nullptr;
+}
 
-void DoneTaskbarCommon() noexcept { FinishTaskbarWindow(); }
+// Follows the window the application gives its button: the main form's, when it is put on the
+// taskbar, from the moment it is chosen and each time its window is made again.
+vcl::TTaskbarButtonWindowWatch& ApplicationButtonWatch() {
+  static vcl::TTaskbarButtonWindowWatch watch([] { MoveBaseTaskbarWindow(ApplicationButtonWindow()); });
+  return watch;
+}
+
+// The application's window carries the process's taskbar button until a component moves it.
+void InitTaskbarCommon() {
+  StartTaskbarWindow(ApplicationButtonWindow());
+  ApplicationButtonWatch().Start();
+}
+
+void DoneTaskbarCommon() noexcept {
+  ApplicationButtonWatch().Stop();
+  FinishTaskbarWindow();
+}
 
 }  // namespace
 
@@ -21,12 +38,18 @@ vcl::TComponent* RequireFormOwner(vcl::TComponent* owner) {
   return owner;
 }
 
-HWND ThumbnailWindow() noexcept {
-  const HWND window = TaskbarWindow();
+bool HasClientArea(HWND window) noexcept {
   RECT client{};
-  if (IsWindow(window) && GetClientRect(window, &client) && !IsRectEmpty(&client)) return window;
-  vcl::TCustomForm* form = vcl::Application ? vcl::Application->MainForm() : nullptr;
-  return form && form->HandleAllocated() ? form->Handle() : nullptr;
+  return IsWindow(window) && GetClientRect(window, &client) && !IsRectEmpty(&client);
+}
+
+POINT LivePreviewOffset(vcl::TWinControl& control) {
+  const HWND window = control.Handle();
+  POINT client{0, 0};
+  ClientToScreen(window, &client);
+  RECT frame{};
+  GetWindowRect(GetAncestor(window, GA_ROOT), &frame);
+  return POINT{client.x - frame.left, client.y - frame.top};
 }
 
 void AllowShellMessage(HWND window, UINT message) noexcept {

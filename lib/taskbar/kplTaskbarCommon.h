@@ -13,6 +13,7 @@
 
 namespace vcl {
 class TComponent;
+class TWinControl;
 }
 
 namespace kpl {
@@ -23,10 +24,15 @@ const vcl::TUnit& kplTaskbarCommonUnit();
 // EkplTbrInvalidOwner for anything else, a missing owner included, before the component joins it.
 vcl::TComponent* RequireFormOwner(vcl::TComponent* owner);
 
-// The window whose client area the thumbnail of the taskbar button pictures, in whose client
-// coordinates a thumbnail clip is given: the taskbar window, or, while that has no area of its
-// own (the application window), the application's main form; null when there is neither.
-HWND ThumbnailWindow() noexcept;
+// Whether the window has a client area for the thumbnail of its button to picture. Windows
+// pictures the window carrying the button itself: the 0 x 0 application window shows as an
+// empty thumbnail, with nothing to clip and no peek.
+bool HasClientArea(HWND window) noexcept;
+
+// The offset of the control's client area from the frame of its top-level window: the origin a
+// live preview of that client area is given with (DwmSetIconicLivePreviewBitmap measures from
+// the frame of the window it serves, here the control's form).
+POINT LivePreviewOffset(vcl::TWinControl& control);
 
 // Lets the shell (a lower-integrity process) deliver `message` to `window` alone, rather than
 // opening it to every window of the process; skipped where the system lacks the per-window filter.

@@ -25,7 +25,8 @@ const vcl::TUnit& kplTaskbarPreviewsUnit();
 // Width and Height are the largest size DWM accepts. A bitmap put in Bitmap becomes the
 // provider's: it is handed to DWM and deleted, so it must not be selected into a DC.
 using TNeedIconicBitmapEvent = vcl::TEvent<void(vcl::TObject* Sender, int Width, int Height, HBITMAP& Bitmap)>;
-// Origin places the bitmap relative to the window's top left corner.
+// Origin places the bitmap from the served window's frame (its outer top left corner), not its
+// client area; LivePreviewOffset gives a control's.
 using TNeedIconicLivePreviewEvent = vcl::TEvent<void(vcl::TObject* Sender, HBITMAP& Bitmap, POINT& Origin)>;
 
 // Sits on a form. While active it marks the served window for iconic representation and turns
@@ -69,7 +70,7 @@ protected:
   // otherwise DWM's result (0 = delivered). The handler may free this provider or its form.
   virtual int SendIconicThumbnail(HWND Window, int Width, int Height);
   virtual int SendIconicLivePreview(HWND Window);
-  // Allows DWM's own peek at the served windows unless the application draws the live view.
+  // Disallows peek at the served windows unless the application draws the live view.
   virtual void ApplyCustomLiveView(bool Value);
 
 private:

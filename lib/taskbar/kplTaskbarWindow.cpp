@@ -38,6 +38,11 @@ public:
     SetButtonExists(false);
   }
 
+  void MoveBase(HWND window) noexcept {
+    applicationWindow_ = window;
+    Update();
+  }
+
   void Add(TTaskbarButtonClaim& claim) {
     claims_.push_back(&claim);
     Update();
@@ -174,5 +179,7 @@ void TTaskbarWindowWatch::Stop() noexcept {
 void StartTaskbarWindow(HWND applicationWindow) { TTaskbarButtonOwner::Instance().Start(applicationWindow); }
 
 void FinishTaskbarWindow() noexcept { TTaskbarButtonOwner::Instance().Finish(); }
+
+void MoveBaseTaskbarWindow(HWND window) noexcept { TTaskbarButtonOwner::Instance().MoveBase(window); }
 
 }  // namespace kpl

@@ -80,8 +80,13 @@ private:
   bool started_ = false;
 };
 
+// The window that carries the button while no claim has one: the application's (its hidden
+// window, or the main form's when the application puts that on the taskbar); null while it has
+// none. The button moves there unless a claim holds it.
+void MoveBaseTaskbarWindow(HWND window) noexcept;
+
 // The start-up of the owner (run by the kplTaskbarCommon unit) registers "TaskbarButtonCreated"
-// and names the application window, which it hooks; after the finish nobody is told of moves
+// and names the application's window, which it hooks; after the finish nobody is told of moves
 // any more, so the components going at exit, after the shell layer, send nothing.
 void StartTaskbarWindow(HWND applicationWindow);
 void FinishTaskbarWindow() noexcept;

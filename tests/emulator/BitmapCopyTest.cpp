@@ -94,7 +94,8 @@ TEST_F(BitmapCopy, CallsInPiecesMixWithNoOtherAndAnUnfinishedOneIsDropped) {
   // A thumbnail of 400 x 400: three pieces.
   const auto thumbnailCall = [&](std::uint32_t argb) {
     emu::TPacketWriter call = emu::CallPacket();
-    call.PutWindow(window.Handle()).Put(std::uint64_t{0}).Put(std::uint32_t{0}).PutPixels(Solid(400, 400, argb));
+    call.PutWindow(window.Handle()).Put(std::uint64_t{0}).Put(std::uint32_t{0}).Put(std::uint16_t{32});
+    call.PutPixels(Solid(400, 400, argb));
     return call.Bytes();
   };
   const std::vector<std::uint8_t> red = thumbnailCall(0xFFFF0000), blue = thumbnailCall(0xFF0000FF);

@@ -109,8 +109,8 @@ TEST(KeeperEndToEnd, AProgramsTaskbarStateShowsClicksBackAndSurvivesARestart) {
   EXPECT_EQ(0u, Refused(log).size()) << "a call the shell refused";
 }
 
-// The same program with its thumbnail tooltip, a panel as its clip, an id of its own for the
-// window carrying the button, and the button flashing.
+// The same program with its thumbnail tooltip, an id of its own for the window carrying the
+// button, and the button flashing.
 TEST(KeeperEndToEnd, TooltipClipWindowIdAndFlashingShowOnTheProgramsButton) {
   Log log;
   TaskbarProcess taskbar;
@@ -123,29 +123,16 @@ TEST(KeeperEndToEnd, TooltipClipWindowIdAndFlashingShowOnTheProgramsButton) {
   JsonValue button;
   ASSERT_TRUE(WaitUntil([&] {
     button = ProbeButtonWithState("Keeper probe");
-    return !button.IsNull() && button["appId"].text == "Kpl.KeeperProbe.Window" && !button["clip"].IsNull();
+    return !button.IsNull() && button["appId"].text == "Kpl.KeeperProbe.Window" && !button["tooltip"].text.empty();
   })) << "the probe's button never showed its id and state";
   EXPECT_EQ("Kpl.KeeperProbe.Window", button["windowProperties"]["appId"].text);
   EXPECT_EQ("keeper_probe.exe --features", button["windowProperties"]["relaunchCommand"].text);
   EXPECT_EQ("", button["processAppId"].text) << "the id is the window's, not the process's";
   EXPECT_EQ("Keeper probe tip", button["tooltip"].text);
-  // The panel's bounds in the form's client area.
-  const JsonValue& clip = button["clip"];
-  EXPECT_EQ((std::vector<std::int64_t>{10, 10, 130, 90}),
-            (std::vector<std::int64_t>{clip["left"].number, clip["top"].number, clip["right"].number,
-                                       clip["bottom"].number}));
-  // The thumbnail pictures the panel alone, and hovering it shows the tooltip.
+  // Hovering the thumbnail shows the tooltip.
   const std::int64_t window = button["window"].number;
-  Sleep(300);  // painted
   JsonValue state = Control(L"open " + std::to_wstring(window));
   ASSERT_EQ(1u, state["popup"]["thumbnails"].size());
-  const JsonValue& picture = state["popup"]["thumbnails"][0]["picture"];
-  EXPECT_EQ(120, picture["width"].number);
-  EXPECT_EQ(80, picture["height"].number);
-  const JsonValue& rect = state["popup"]["thumbnails"][0]["pictureRect"];
-  const JsonValue middle = Control(L"pixels popup " + std::to_wstring((rect["left"].number + rect["right"].number) / 2) +
-                                   L" " + std::to_wstring((rect["top"].number + rect["bottom"].number) / 2) + L" 1 1");
-  EXPECT_EQ(0x0000FF, middle["pixels"][0].number) << "the blue panel";
   state = Control(L"hover 0");
   EXPECT_EQ("Keeper probe tip", state["popup"]["thumbnailTooltip"]["text"].text);
 
@@ -168,6 +155,82 @@ TEST(KeeperEndToEnd, TooltipClipWindowIdAndFlashingShowOnTheProgramsButton) {
   SetForegroundWindow(form);
   EXPECT_TRUE(WaitUntil([&] { return ButtonOf(handle)["flash"]["state"].text == "none"; }))
       << "the flash goes on after the user came back to the program";
+}
+
+// A program whose main form carries its button: the form gets the toolbar and the progress, and
+// its thumbnail is clipped to a panel of the form, in the form's own client coordinates.
+TEST(KeeperEndToEnd, AMainFormOnTheTaskbarCarriesTheButtonAndItsClip) {
+  Log log;
+  TaskbarProcess taskbar;
+  StopStrayTaskbar();
+  taskbar.Start(log.Path());
+  Program probe(BuildFile(L"tests/emulator/keeper_probe.exe"), L"--main-form-on-taskbar");
+  ASSERT_TRUE(probe.Started()) << "cannot start the probe";
+
+  JsonValue button;
+  ASSERT_TRUE(WaitUntil([&] {
+    button = ProbeButtonWithState("Keeper probe form");
+    return !button.IsNull() && !button["clip"].IsNull();
+  })) << "the form's button never showed its state";
+  const HWND form = FindWindowW(nullptr, L"Keeper probe form");
+  EXPECT_EQ(reinterpret_cast<HWND>(button["window"].number), form);
+  EXPECT_EQ(nullptr, GetWindow(form, GW_OWNER)) << "an unowned form";
+  EXPECT_TRUE(ButtonTitled("Keeper probe").IsNull() || ButtonTitled("Keeper probe")["window"].number == Handle(form))
+      << "the application window has no button";
+  EXPECT_EQ(1, button["toolbar"]["adds"].number);
+  EXPECT_EQ(40, button["progress"]["completed"].number);
+  const JsonValue& clip = button["clip"];
+  EXPECT_EQ((std::vector<std::int64_t>{10, 10, 130, 90}),
+            (std::vector<std::int64_t>{clip["left"].number, clip["top"].number, clip["right"].number,
+                                       clip["bottom"].number}));
+
+  // The thumbnail pictures the panel alone.
+  Sleep(300);  // painted
+  const JsonValue state = Control(L"open " + std::to_wstring(button["window"].number));
+  ASSERT_EQ(1u, state["popup"]["thumbnails"].size());
+  const JsonValue& picture = state["popup"]["thumbnails"][0]["picture"];
+  EXPECT_EQ(120, picture["width"].number);
+  EXPECT_EQ(80, picture["height"].number);
+  const JsonValue& rect = state["popup"]["thumbnails"][0]["pictureRect"];
+  const std::wstring x = std::to_wstring((rect["left"].number + rect["right"].number) / 2);
+  const std::wstring y = std::to_wstring((rect["top"].number + rect["bottom"].number) / 2);
+  EXPECT_EQ(0x0000FF, Control(L"pixels popup " + x + L" " + y + L" 1 1")["pixels"][0].number) << "the blue panel";
+}
+
+// The form's own previews through the provider: the live preview of its client area lies over
+// the client area (its offset measured from the frame); a thumbnail wider than DWM asked for is
+// refused and none is shown.
+TEST(KeeperEndToEnd, TheMainFormsPreviewsArePlacedFromTheFrameAndAnOversizedOneIsRefused) {
+  for (const bool oversized : {false, true}) {
+    SCOPED_TRACE(oversized ? "oversized" : "fitting");
+    Log log;
+    TaskbarProcess taskbar;
+    StopStrayTaskbar();
+    taskbar.Start(log.Path());
+    Program probe(BuildFile(L"tests/emulator/keeper_probe.exe"),
+                  oversized ? L"--main-form-on-taskbar --previews --oversized" : L"--main-form-on-taskbar --previews");
+    ASSERT_TRUE(probe.Started()) << "cannot start the probe";
+    JsonValue button;
+    ASSERT_TRUE(WaitUntil([&] { return !(button = ProbeButtonWithState("Keeper probe form")).IsNull(); }));
+    const HWND form = reinterpret_cast<HWND>(button["window"].number);
+
+    const JsonValue state = Control(L"open " + std::to_wstring(button["window"].number));
+    ASSERT_EQ(1u, state["popup"]["thumbnails"].size());
+    const std::vector<JsonValue> thumbnails = log.Calls("DwmSetIconicThumbnail");
+    ASSERT_EQ(1u, thumbnails.size());
+    EXPECT_EQ(oversized ? static_cast<std::int64_t>(E_INVALIDARG) : 0, thumbnails[0]["result"].number);
+    EXPECT_EQ(oversized ? 0 : 200, state["popup"]["thumbnails"][0]["picture"]["width"].number);
+    if (oversized) continue;
+
+    ASSERT_TRUE(Control(L"hover 0")["popup"]["peekVisible"].boolean);
+    POINT client{0, 0};
+    ClientToScreen(form, &client);
+    RECT peek{};
+    GetWindowRect(FindWindowW(L"KplTaskbarEmulatorPeek", nullptr), &peek);
+    EXPECT_EQ(client.x, peek.left) << "the live preview lies over the client area";
+    EXPECT_EQ(client.y, peek.top);
+    EXPECT_EQ(0xFF20A020u, PixelsOf(Control(L"pixels peek 0 0 1 1")).argb[0] | 0xFF000000u);
+  }
 }
 
 }  // namespace

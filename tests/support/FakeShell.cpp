@@ -32,16 +32,42 @@ HRESULT WINAPI RecordingDwmSetWindowAttribute(HWND window, DWORD attribute, LPCV
   return RecordCall(std::move(call));
 }
 
+// DWM takes 32-bit bitmaps only, and a thumbnail no larger than it last asked for.
+bool RefusedBitmap(HWND window, HBITMAP bitmap, bool thumbnail) {
+  BITMAP info{};
+  if (!GetObjectW(bitmap, sizeof info, &info) || info.bmBitsPixel != 32) return true;
+  const FakeShell* shell = FakeShell::Current();
+  const std::optional<SIZE> request = thumbnail && shell ? shell->ThumbnailRequest(window) : std::nullopt;
+  return request && (info.bmWidth > request->cx || info.bmHeight > request->cy);
+}
+
+// The call is recorded whatever DWM makes of it; a refusal overrides the chosen result.
+LONG RecordBitmapCall(EntryPointCall call, HBITMAP bitmap, bool thumbnail) {
+  call.refused = RefusedBitmap(call.window, bitmap, thumbnail);
+  const LONG result = RecordCall(std::move(call));
+  return FakeShell::Current() && FakeShell::Current()->entryCalls.back().refused ? E_INVALIDARG : result;
+}
+
 HRESULT WINAPI RecordingDwmSetIconicThumbnail(HWND window, HBITMAP bitmap, DWORD flags) {
-  return RecordCall({.function = "DwmSetIconicThumbnail", .window = window, .flags = flags,
-                     .bitmap = CopyBitmap(bitmap)});
+  return RecordBitmapCall({.function = "DwmSetIconicThumbnail", .window = window, .flags = flags,
+                           .bitmap = CopyBitmap(bitmap)},
+                          bitmap, true);
 }
 
 HRESULT WINAPI RecordingDwmSetIconicLivePreviewBitmap(HWND window, HBITMAP bitmap, POINT* origin, DWORD flags) {
   EntryPointCall call{.function = "DwmSetIconicLivePreviewBitmap", .window = window, .flags = flags,
                       .bitmap = CopyBitmap(bitmap)};
   if (origin) call.origin = *origin;
-  return RecordCall(std::move(call));
+  return RecordBitmapCall(std::move(call), bitmap, false);
+}
+
+LRESULT CALLBACK SeeSentMessage(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HC_ACTION) {
+    const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (sent->message == WM_DWMSENDICONICTHUMBNAIL && FakeShell::Current())
+      FakeShell::Current()->NoteThumbnailRequest(sent->hwnd, sent->lParam);
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
 HRESULT WINAPI RecordingDwmInvalidateIconicBitmaps(HWND window) {
@@ -190,7 +216,11 @@ bool Contains(const std::vector<std::wstring>& names, const std::wstring& name) 
 
 }  // namespace
 
-FakeShell::FakeShell() : previous_(CurrentShell()) { CurrentShell() = this; }
+FakeShell::FakeShell()
+    : requestHook_(SetWindowsHookExW(WH_CALLWNDPROC, &SeeSentMessage, nullptr, GetCurrentThreadId())),
+      previous_(CurrentShell()) {
+  CurrentShell() = this;
+}
 
 FakeShell::~FakeShell() { CurrentShell() = previous_; }
 
@@ -215,6 +245,17 @@ RecordingPropertyStore& FakeShell::StoreOf(HWND window) {
   std::unique_ptr<RecordingPropertyStore>& store = stores_[window];
   if (!store) store = std::make_unique<RecordingPropertyStore>(window);
   return *store;
+}
+
+std::optional<SIZE> FakeShell::ThumbnailRequest(HWND window) const {
+  const auto found = thumbnailRequests_.find(window);
+  if (found == thumbnailRequests_.end()) return std::nullopt;
+  return found->second;
+}
+
+// The width is in the high word, the height in the low one.
+void FakeShell::NoteThumbnailRequest(HWND window, LPARAM lParam) {
+  thumbnailRequests_[window] = SIZE{HIWORD(lParam), LOWORD(lParam)};
 }
 
 std::vector<EntryPointCall> FakeShell::CallsOf(const std::string& function) const {

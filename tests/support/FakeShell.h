@@ -6,6 +6,10 @@
 // their exports are recording replacements (or missing). While a FakeShell lives it is the
 // platform the start-up uses, and the replacements record into it.
 //
+// The DWM replacements are as strict as DWM: a bitmap that is not 32 bits per pixel is refused
+// with E_INVALIDARG, and so is an iconic thumbnail larger than the size in the last
+// WM_DWMSENDICONICTHUMBNAIL that the test (playing DWM) sent to the window on this thread.
+//
 //   FakeShell shell;                                   // before the units start
 //   vcl::TWindowsVersionOverride version({6, 1});
 //   vcl::TUnitScope units{&kpl::kplTaskbarCommonUnit};
@@ -17,6 +21,8 @@
 #include "RecordingTaskbarList.h"
 
 #include "taskbar/kplTaskbarApi.h"
+
+#include "core/OwnedHandle.h"
 
 #include <map>
 #include <memory>
@@ -51,6 +57,7 @@ struct EntryPointCall {
   VARTYPE type = VT_EMPTY;
   bool windowAlive = false;     // IPropertyStore::SetValue: whether the window still existed
   IID interfaceId{};            // SHGetPropertyStoreForWindow
+  bool refused = false;         // the bitmap calls: refused as DWM refuses the bitmap
 };
 
 struct InstanceCreation {
@@ -104,11 +111,20 @@ public:
   LONG Record(EntryPointCall call);
   // The store SHGetPropertyStoreForWindow gives out for a window, made on first use.
   RecordingPropertyStore& StoreOf(HWND window);
+  // The largest thumbnail the window was last asked for; empty before any request.
+  std::optional<SIZE> ThumbnailRequest(HWND window) const;
+  void NoteThumbnailRequest(HWND window, LPARAM lParam);
 
 private:
   std::map<std::string, LONG> results_;
   std::map<std::string, std::pair<int, LONG>> failures_;
   std::map<HWND, std::unique_ptr<RecordingPropertyStore>> stores_;
+  std::map<HWND, SIZE> thumbnailRequests_;
+  struct TUnhook {
+    void operator()(HHOOK hook) const noexcept { UnhookWindowsHookEx(hook); }
+  };
+  // Sees the requests the test sends, as DWM knows what it asked for.
+  vcl::TOwnedHandle<HHOOK, TUnhook> requestHook_;
   FakeShell* previous_;
   kpl::TShellPlatformOverride platformOverride_{*this};
 };

@@ -187,9 +187,15 @@ TEST_F(Form1Test, TheLivePreviewIsTheFormInverted) {
   EXPECT_EQ(SendMessageW(form->Handle(), WM_DWMSENDICONICLIVEPREVIEWBITMAP, 0, 0), 0);
   const auto calls = shell.CallsOf("DwmSetIconicLivePreviewBitmap");
   ASSERT_EQ(calls.size(), 1u);
+  // The client area's corner, measured from the frame: below the caption, right of the border.
+  POINT client{0, 0};
+  ClientToScreen(form->Handle(), &client);
+  RECT frame;
+  GetWindowRect(form->Handle(), &frame);
   ASSERT_TRUE(calls[0].origin.has_value());
-  EXPECT_EQ(calls[0].origin->x, 0);
-  EXPECT_EQ(calls[0].origin->y, 0);
+  EXPECT_EQ(calls[0].origin->x, client.x - frame.left);
+  EXPECT_EQ(calls[0].origin->y, client.y - frame.top);
+  EXPECT_GT(calls[0].origin->y, calls[0].origin->x) << "the caption is taller than the border";
   const kpltest::BitmapCopy& preview = calls[0].bitmap.value();
   EXPECT_EQ(preview.width, form->ClientWidth());
   EXPECT_EQ(preview.height, form->ClientHeight());

@@ -237,12 +237,18 @@ TEST_F(Form1Handlers, LivePreviewIsThePageAtItsPlaceInTheForm) {
   ASSERT_TRUE(sent[0].bitmap.has_value());
   EXPECT_EQ(sent[0].bitmap->width, page->ClientWidth());
   EXPECT_EQ(sent[0].bitmap->height, page->ClientHeight());
+  // The page's corner measured from the form's frame, as DWM places a live preview.
   POINT corner{0, 0};
-  MapWindowPoints(page->Handle(), FormWindow(), &corner, 1);
+  MapWindowPoints(page->Handle(), HWND_DESKTOP, &corner, 1);
+  RECT frame;
+  GetWindowRect(FormWindow(), &frame);
+  POINT inClient{0, 0};
+  MapWindowPoints(page->Handle(), FormWindow(), &inClient, 1);
   ASSERT_TRUE(sent[0].origin.has_value());
-  EXPECT_EQ(sent[0].origin->x, corner.x);
-  EXPECT_EQ(sent[0].origin->y, corner.y);
-  EXPECT_GT(corner.y, 0);  // below the tabs
+  EXPECT_EQ(sent[0].origin->x, corner.x - frame.left);
+  EXPECT_EQ(sent[0].origin->y, corner.y - frame.top);
+  EXPECT_GT(sent[0].origin->y, inClient.y) << "the caption lies above the client area";
+  EXPECT_GT(inClient.y, 0);  // below the tabs
 }
 
 TEST_F(Form1Handlers, TimerRunsTheProgressBarAndRefreshesEveryThumbnail) {

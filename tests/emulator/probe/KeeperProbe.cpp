@@ -3,14 +3,21 @@
 // icon with a tooltip, a disabled one, one that dismisses the popup). A click is made visible
 // to the taskbar by the title of the application window: "Keeper probe clicked N". A click on
 // the first button also switches the manager off and on again; one on the third hides the
-// application window, which carries the button, and shows it again.
+// window carrying the button and shows it again.
 //
-// With --features it also gives the thumbnail a tooltip ("Keeper probe tip") and, as its clip,
-// a blue panel at (10, 10), 120 x 80, in the form; gives the window carrying the button an id of
-// its own ("Kpl.KeeperProbe.Window") with a relaunch command and name; and flashes the button at each
-// toolbar click (a flash before the button exists would be forgotten with it).
+// With --features it also gives the thumbnail a tooltip ("Keeper probe tip"); gives the window
+// carrying the button an id of its own ("Kpl.KeeperProbe.Window") with a relaunch command and name;
+// and flashes the button at each toolbar click (a flash before the button exists would be forgotten
+// with it).
+//
+// With --main-form-on-taskbar the form carries the button itself, and its thumbnail is clipped
+// to a blue panel at (10, 10), 120 x 80, in the form. With --previews as well, a preview
+// provider answers the thumbnail with grey of the size asked (one column wider with
+// --oversized, which DWM refuses) and the live preview with green of the form's client size,
+// placed at the client area's offset from the frame.
 
 #include "taskbar/kplButtonKeeper.h"
+#include "taskbar/kplTaskbarPreviews.h"
 
 #include "Pixels.h"
 
@@ -33,11 +40,21 @@ std::unique_ptr<vcl::TIcon> SolidIcon(std::uint32_t colour) {
   return icon;
 }
 
+// A 32-bit bitmap of one colour, handed over as a handler hands one.
+HBITMAP Solid(int width, int height, std::uint32_t colour) {
+  const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  return emu::DibOfPixels({width, height, std::vector<std::uint32_t>(count, colour)}).release();
+}
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-  vcl::TUnitScope units{vcl::FormsUnit, &kpl::kplButtonKeeperUnit};
+  const std::wstring commandLine = GetCommandLineW();
+  const auto has = [&](const wchar_t* option) { return commandLine.find(option) != std::wstring::npos; };
+  vcl::TUnitScope units{vcl::FormsUnit, &kpl::kplButtonKeeperUnit, &kpl::kplTaskbarPreviewsUnit};
   vcl::Application->Initialize();
+  const bool mainFormOnTaskbar = has(L"--main-form-on-taskbar");
+  vcl::Application->SetMainFormOnTaskbar(mainFormOnTaskbar);
   vcl::Application->SetTitle(L"Keeper probe");
   auto* form = vcl::Application->CreateForm<vcl::TForm>();
   form->SetCaption(L"Keeper probe form");
@@ -62,7 +79,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   keeper->SetProgressState(kpl::kptpsNormal);
   keeper->SetProgressValue(40);
   keeper->SetOverlayIcon(overlay.get());
-  const bool features = std::wstring(GetCommandLineW()).find(L"--features") != std::wstring::npos;
+  const bool features = has(L"--features");
   keeper->SetOnThumbButtonClick([keeper, features](vcl::TObject*, int id) {
     vcl::Application->SetTitle(L"Keeper probe clicked " + std::to_wstring(id));
     if (features) {
@@ -71,17 +88,32 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
       keeper->SetActive(false);
       keeper->SetActive(true);
     } else if (id == 3) {
-      ShowWindow(vcl::Application->Handle(), SW_HIDE);
-      ShowWindow(vcl::Application->Handle(), SW_SHOWNOACTIVATE);
+      ShowWindow(kpl::TaskbarWindow(), SW_HIDE);
+      ShowWindow(kpl::TaskbarWindow(), SW_SHOWNOACTIVATE);
     }
   });
-  if (features) {
+  if (mainFormOnTaskbar) {
     auto* panel = vcl::Create<vcl::TPanel>(form);
     panel->SetParent(form);
     panel->SetBounds(10, 10, 120, 80);
     panel->SetColor(vcl::clBlue);
-    keeper->SetThumbnailTooltip(L"Keeper probe tip");
     keeper->SetThumbnailClipControl(panel);
+  }
+  if (mainFormOnTaskbar && has(L"--previews")) {
+    auto* previews = vcl::Create<kpl::TkplTaskbarPreviews>(form);
+    const int extra = has(L"--oversized") ? 1 : 0;
+    previews->SetOnNeedIconicBitmap([extra](vcl::TObject*, int width, int height, HBITMAP& bitmap) {
+      bitmap = Solid(width + extra, height, 0xFF808080);
+    });
+    previews->SetOnNeedIconicLivePreview([form](vcl::TObject*, HBITMAP& bitmap, POINT& origin) {
+      bitmap = Solid(form->ClientWidth(), form->ClientHeight(), 0xFF20A020);
+      origin = kpl::LivePreviewOffset(*form);
+    });
+    previews->SetCustomLiveView(true);
+    previews->SetActive(true);
+  }
+  if (features) {
+    keeper->SetThumbnailTooltip(L"Keeper probe tip");
     keeper->WindowProperties()->SetAppID(L"Kpl.KeeperProbe.Window");
     keeper->WindowProperties()->SetRelaunchCommand(L"keeper_probe.exe --features");
     keeper->WindowProperties()->SetRelaunchDisplayNameResource(L"Keeper probe");
