@@ -65,7 +65,9 @@ struct TWindowRecord {
 };
 
 struct TTabGroup {
-  std::vector<HWND> tabs;  // in tab order
+  std::vector<HWND> tabs;  // shown, in tab order
+  // Registered but not yet placed: the shell shows a tab only once SetTabOrder has placed it.
+  std::vector<HWND> pending;
   HWND active = nullptr;
 };
 
@@ -99,7 +101,7 @@ public:
   TWindowRecord& Record(HWND window) { return windows_[window]; }
   // The group whose main window this is; null when no tab is registered for it.
   const TTabGroup* GroupOf(HWND main) const;
-  // The main window a tab is registered with; null when it is none's.
+  // The main window a tab is registered with (shown or not yet placed); null when it is none's.
   HWND MainOf(HWND tab) const;
   bool AddedAsButton(HWND window) const { return added_.count(window) != 0; }
   bool DeletedAsButton(HWND window) const { return deleted_.count(window) != 0; }

@@ -3,6 +3,8 @@
 // and arguments, returns the result a test chose for each method, and counts its references as
 // COM requires. The test owns it; its destructor reports references that were never released.
 
+#include "RecordedTabs.h"
+
 #include <windows.h>
 #include <commctrl.h>
 #include <shobjidl.h>
@@ -49,6 +51,10 @@ public:
   std::vector<TaskbarCall> CallsOf(const std::string& method) const;
   void ClearCalls() { calls_.clear(); }
 
+  // The tabs the main window's button shows, in order, and the active one (null for none).
+  std::vector<HWND> ShownTabs(HWND mainWindow) const { return tabs_.Shown(mainWindow); }
+  HWND ActiveTab(HWND mainWindow) const { return tabs_.Active(mainWindow); }
+
   // References handed out and not yet released.
   ULONG RefCount() const noexcept { return references_; }
 
@@ -86,6 +92,7 @@ private:
   std::vector<TaskbarCall> calls_{};
   std::map<std::string, HRESULT> results_;
   std::map<std::string, std::pair<int, HRESULT>> failures_;
+  RecordedTabs tabs_;
   ULONG references_ = 0;
 };
 
