@@ -119,6 +119,7 @@ void TModel::Prune() {
 }
 
 void TModel::ForgetTaskbarState(HWND window) {
+  groups_.erase(window);
   const auto found = windows_.find(window);
   if (found == windows_.end()) return;
   TWindowRecord fresh;

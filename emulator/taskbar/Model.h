@@ -115,8 +115,8 @@ public:
   bool StopFlashesInForeground(IsForeground isForeground);
   bool AnyFlashing() const;
   // A new button starts with no taskbar state, as the shell's does: what the program sent
-  // before is gone, and it sends it again when told the button was created. DWM's attributes
-  // and bitmaps belong to the window, not the button, and stay.
+  // before (its tabs too) is gone, and it sends it again when told the button was created.
+  // DWM's attributes and bitmaps belong to the window, not the button, and stay.
   void ForgetTaskbarState(HWND window);
 
   // The jump list of an application's key; null when it committed none (or deleted it).

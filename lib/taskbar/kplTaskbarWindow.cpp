@@ -1,6 +1,9 @@
 #include "taskbar/kplTaskbarWindow.h"
 
+#include "taskbar/kplTaskbarCommon.h"
+
 #include "windows/ExceptionBoundary.h"
+#include "windows/WindowHook.h"
 
 #include <algorithm>
 #include <exception>
@@ -17,11 +20,14 @@ public:
   }
 
   HWND Current() const noexcept { return current_; }
+  bool ButtonExists() const noexcept { return buttonExists_; }
 
   void Start(HWND applicationWindow) noexcept {
     applicationWindow_ = applicationWindow;
     current_ = Chosen();
     started_ = true;
+    buttonExists_ = false;
+    HookCurrent();
   }
 
   void Finish() noexcept { started_ = false; }
@@ -36,15 +42,24 @@ public:
     Update();
   }
 
-  void AddWatch(TTaskbarWindowWatch& watch) { watches_.push_back(&watch); }
-  void RemoveWatch(TTaskbarWindowWatch& watch) noexcept { std::erase(watches_, &watch); }
+  void AddWatch(TTaskbarWindowWatch& watch) {
+    watches_.push_back(&watch);
+    HookCurrent();
+  }
+  void RemoveWatch(TTaskbarWindowWatch& watch) noexcept {
+    std::erase(watches_, &watch);
+    HookCurrent();
+  }
 
-  // The newest claim that has a window, else the application window.
+  // The newest claim that has a window, else the application window. The window the button
+  // moves to has none until the shell says it has made one.
   void Update() noexcept {
     const HWND chosen = Chosen();
     if (chosen == current_) return;
     current_ = chosen;
-    if (started_) TellWatches();
+    buttonExists_ = false;
+    HookCurrent();
+    if (started_) TellWatches(&TTaskbarWindowWatch::moved_);
   }
 
 private:
@@ -55,18 +70,43 @@ private:
   }
 
   // A watch stopped by another one's handler is not told any more.
-  void TellWatches() noexcept {
+  void TellWatches(std::function<void()> TTaskbarWindowWatch::*handler) noexcept {
     const std::vector<TTaskbarWindowWatch*> watches = watches_;
     for (TTaskbarWindowWatch* watch : watches) {
       if (std::find(watches_.begin(), watches_.end(), watch) == watches_.end()) continue;
       try {
-        watch->moved_();
+        (watch->*handler)();
       } catch (...) {
         vcl::HandleBoundaryException(std::current_exception());
       }
     }
   }
 
+  // The taskbar window is hooked while anyone watches it, to hear from the shell.
+  void HookCurrent() noexcept {
+    try {
+      if (!watches_.empty() && IsWindow(current_))
+        hook_.Install(current_);
+      else
+        hook_.Remove();
+    } catch (...) {
+      hook_.Remove();
+    }
+  }
+
+  LRESULT TaskbarWndProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_SHOWWINDOW && !wParam) buttonExists_ = false;
+    if (message != 0 && message == TaskbarButtonCreatedMsg()) {
+      buttonExists_ = true;
+      if (started_) TellWatches(&TTaskbarWindowWatch::created_);
+    }
+    return vcl::TWindowHook::PassOn(message, wParam, lParam);
+  }
+
+  vcl::TWindowHook hook_{[this](UINT message, WPARAM wParam, LPARAM lParam) {
+    return TaskbarWndProc(message, wParam, lParam);
+  }};
+  bool buttonExists_ = false;
   bool started_ = false;
   HWND applicationWindow_ = nullptr;
   HWND current_ = nullptr;
@@ -75,6 +115,8 @@ private:
 };
 
 HWND TaskbarWindow() noexcept { return TTaskbarButtonOwner::Instance().Current(); }
+
+bool TaskbarButtonExists() noexcept { return TTaskbarButtonOwner::Instance().ButtonExists(); }
 
 TTaskbarButtonClaim::TTaskbarButtonClaim()
     : watch_([this] { Follow(nullptr); }, [this] { Follow(watch_.Control()->Handle()); }) {}

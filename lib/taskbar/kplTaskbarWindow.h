@@ -16,6 +16,9 @@ namespace kpl {
 
 // The window whose taskbar button the library drives.
 HWND TaskbarWindow() noexcept;
+// Whether the shell has made that window's button: told by "TaskbarButtonCreated" while a watch
+// is started; false again once the window is hidden or the button moves.
+bool TaskbarButtonExists() noexcept;
 
 // A component's hold on the taskbar button, for a control's window. Released with its holder
 // at the latest.
@@ -42,11 +45,13 @@ private:
   HWND window_ = nullptr;
 };
 
-// Told after each move of the button, while started. A failure of the handler goes to the
-// application's exception handler; the move stands.
+// Told after each move of the button, and each time the shell makes the button of the taskbar
+// window anew, while started. A failure of a handler goes to the application's exception
+// handler; the move stands.
 class TTaskbarWindowWatch {
 public:
-  explicit TTaskbarWindowWatch(std::function<void()> moved) : moved_(std::move(moved)) {}
+  explicit TTaskbarWindowWatch(std::function<void()> moved, std::function<void()> created = [] {})
+      : moved_(std::move(moved)), created_(std::move(created)) {}
   ~TTaskbarWindowWatch() { Stop(); }
   TTaskbarWindowWatch(const TTaskbarWindowWatch&) = delete;
   TTaskbarWindowWatch& operator=(const TTaskbarWindowWatch&) = delete;
@@ -57,6 +62,7 @@ public:
 private:
   friend class TTaskbarButtonOwner;
   std::function<void()> moved_;
+  std::function<void()> created_;
   bool started_ = false;
 };
 

@@ -144,6 +144,7 @@ TEST_F(Popup, ButtonImagesComeFromTheImageListOrTheIcon) {
 }
 
 TEST_F(Popup, TabsShowInTabOrderWithTheirIconicBitmaps) {
+  ASSERT_FALSE(ButtonOf(window.Handle()).IsNull()) << "the button first: a new button starts without tabs";
   Tab first(*this, L"First tab"), second(*this, L"Second tab"), third(*this, L"Third tab");
   dwm.SetBool(third.window.Handle(), DWMWA_DISALLOW_PEEK, TRUE);
   for (Tab* tab : {&first, &second, &third}) {

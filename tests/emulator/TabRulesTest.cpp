@@ -1,6 +1,7 @@
 // The tab rules Windows documents, held by the emulator: a registered tab shows only once
-// SetTabOrder has placed it; SetTabActive names a registered tab and passes 0; a click on a
-// tab's thumbnail activates its proxy window itself.
+// SetTabOrder has placed it; SetTabActive names a registered tab and passes 0; a new button
+// of the main window starts without tabs; a click on a tab's thumbnail activates its proxy
+// window itself.
 
 #include "EmulatorTest.h"
 
@@ -54,6 +55,21 @@ TEST_F(TabRules, SetTabActiveTakesARegisteredTabAndZero) {
   EXPECT_EQ(E_INVALIDARG, list->SetTabActive(first.Handle(), window.Handle(), 1)) << "reserved is 0";
   EXPECT_EQ(S_OK, list->SetTabActive(first.Handle(), window.Handle(), 0));
   EXPECT_TRUE(ButtonOf(window.Handle())["tabs"][0]["active"].boolean);
+}
+
+TEST_F(TabRules, ANewButtonOfTheMainWindowStartsWithoutTabs) {
+  ASSERT_FALSE(ButtonOf(window.Handle()).IsNull());
+  RegisterBoth();
+  ASSERT_EQ(2u, ShownTabs().size());
+
+  ShowWindow(window.Handle(), SW_HIDE);
+  ASSERT_TRUE(WaitUntil([&] { return ButtonOf(window.Handle()).IsNull(); }));
+  log->Mark();
+  ShowWindow(window.Handle(), SW_SHOWNOACTIVATE);
+  ASSERT_TRUE(WaitUntil([&] { return log->Sent("TaskbarButtonCreated").size() == 1; }));
+  EXPECT_TRUE(ShownTabs().empty()) << "the program registers them again";
+  RegisterBoth();
+  EXPECT_EQ(2u, ShownTabs().size());
 }
 
 TEST_F(TabRules, AClickOnATabsThumbnailActivatesItsProxyWindow) {

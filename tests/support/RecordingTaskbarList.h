@@ -55,6 +55,13 @@ public:
   std::vector<HWND> ShownTabs(HWND mainWindow) const { return tabs_.Shown(mainWindow); }
   HWND ActiveTab(HWND mainWindow) const { return tabs_.Active(mainWindow); }
 
+  // Plays the shell making the window's button: a new taskbar item, told by
+  // "TaskbarButtonCreated".
+  void CreateButton(HWND window) {
+    tabs_.Forget(window);
+    SendMessageW(window, RegisterWindowMessageW(L"TaskbarButtonCreated"), 0, 0);
+  }
+
   // References handed out and not yet released.
   ULONG RefCount() const noexcept { return references_; }
 

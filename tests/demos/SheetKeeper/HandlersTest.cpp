@@ -31,6 +31,7 @@ protected:
   void SetUp() override {
     CreateForm1();
     form->Show();
+    shell.taskbar.CreateButton(form->Handle());
     shell.ClearCalls();
   }
   HWND FormWindow() const { return form->Handle(); }
@@ -50,15 +51,22 @@ protected:
   }
 };
 
-TEST_F(Form1Test, StartRegistersTheFourPagesInOrderAndMakesTheFirstOneActive) {
+TEST_F(Form1Test, StartRegistersTheFourPagesInOrderOnceTheFormHasItsButtonWithTheFirstOneActive) {
   CreateForm1();
   ASSERT_EQ(form->kplSheetKeeper1->TabCount(), 4);
   EXPECT_TRUE(TabsMatchPages());
   // The stored active page is TabSheet2; the start shows the first one.
   EXPECT_EQ(Pages()->ActivePageIndex(), 0);
   EXPECT_EQ(kpl::TaskbarWindow(), form->Handle());
-  EXPECT_EQ(shell.taskbar.Methods(), (Methods{"RegisterTab", "SetTabOrder", "RegisterTab", "SetTabOrder", "RegisterTab",
-                                              "SetTabOrder", "RegisterTab", "SetTabOrder", "SetTabActive"}));
+  EXPECT_TRUE(shell.taskbar.Calls().empty()) << "the form has no button yet";
+  form->Show();
+  shell.taskbar.CreateButton(form->Handle());
+  Methods tabCalls;
+  for (const std::string& method : shell.taskbar.Methods())
+    if (method.find("Tab") != std::string::npos) tabCalls.push_back(method);
+  EXPECT_EQ(tabCalls, (Methods{"RegisterTab", "SetTabOrder", "RegisterTab", "SetTabOrder", "RegisterTab", "SetTabOrder",
+                               "RegisterTab", "SetTabOrder", "SetTabActive"}));
+  EXPECT_EQ(shell.taskbar.ShownTabs(form->Handle()).size(), 4u);
   const auto registered = shell.taskbar.CallsOf("RegisterTab");
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(registered[static_cast<std::size_t>(i)].window, TabWindow(i));
