@@ -12,11 +12,14 @@ void ChangeButtonStyle(HWND window, LONG_PTR add, LONG_PTR remove) noexcept {
     return;
   }
   const bool active = GetActiveWindow() == window;
+  const bool foreground = GetForegroundWindow() == window;
   // Hidden and shown, the window keeps its minimised or maximised state; SW_SHOWNA does not
-  // activate it, SW_SHOW does and hands the focus back to the control that had it.
+  // activate it, SW_SHOW does and hands the focus back to the control that had it. Hiding gave
+  // the foreground away: it is taken back.
   ShowWindow(window, SW_HIDE);
   SetWindowLongPtrW(window, GWL_EXSTYLE, changed);
   ShowWindow(window, active ? SW_SHOW : SW_SHOWNA);
+  if (foreground) SetForegroundWindow(window);
 }
 
 }  // namespace kpl

@@ -35,11 +35,13 @@ public:
   void Add(TTaskbarButtonClaim& claim) {
     claims_.push_back(&claim);
     Update();
+    HookCurrent();
   }
 
   void Remove(TTaskbarButtonClaim& claim) noexcept {
     std::erase(claims_, &claim);
     Update();
+    HookCurrent();
   }
 
   void AddWatch(TTaskbarWindowWatch& watch) {
@@ -82,10 +84,10 @@ private:
     }
   }
 
-  // The taskbar window is hooked while anyone watches it, to hear from the shell.
+  // The taskbar window is hooked while anyone watches or claims it, to hear from the shell.
   void HookCurrent() noexcept {
     try {
-      if (!watches_.empty() && IsWindow(current_))
+      if ((!watches_.empty() || !claims_.empty()) && IsWindow(current_))
         hook_.Install(current_);
       else
         hook_.Remove();

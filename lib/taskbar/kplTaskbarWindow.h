@@ -17,7 +17,7 @@ namespace kpl {
 // The window whose taskbar button the library drives.
 HWND TaskbarWindow() noexcept;
 // Whether the shell has made that window's button: told by "TaskbarButtonCreated" while a watch
-// is started; false again once the window is hidden or the button moves.
+// is started or a claim held; false again once the window is hidden or the button moves.
 bool TaskbarButtonExists() noexcept;
 
 // A component's hold on the taskbar button, for a control's window. Released with its holder

@@ -59,6 +59,10 @@ TEST_F(Form1Test, StartRegistersTheFourPagesInOrderOnceTheFormHasItsButtonWithTh
   EXPECT_EQ(Pages()->ActivePageIndex(), 0);
   EXPECT_EQ(kpl::TaskbarWindow(), form->Handle());
   EXPECT_TRUE(shell.taskbar.Calls().empty()) << "the form has no button yet";
+  // The progress is only stored until the button manager is activated with the form.
+  EXPECT_FALSE(form->kplButtonKeeper1->Active());
+  EXPECT_EQ(form->kplButtonKeeper1->ProgressValueMax(), 20);
+  EXPECT_EQ(form->kplButtonKeeper1->ProgressValue(), 0);
   form->Show();
   shell.taskbar.CreateButton(form->Handle());
   Methods tabCalls;
@@ -81,10 +85,6 @@ TEST_F(Form1Test, StartRegistersTheFourPagesInOrderOnceTheFormHasItsButtonWithTh
   }
   for (const wchar_t* name : {L"TAdvOfficePager", L"TAdvOfficePage", L"TTBXPanelObject"})
     EXPECT_GE(kpl::PaintMessageClasses()->IndexOf(name), 0) << ToUtf8(name);
-  // The progress is only stored until the button manager is activated with the form.
-  EXPECT_FALSE(form->kplButtonKeeper1->Active());
-  EXPECT_EQ(form->kplButtonKeeper1->ProgressValueMax(), 20);
-  EXPECT_EQ(form->kplButtonKeeper1->ProgressValue(), 0);
 }
 
 TEST_F(Form1Handlers, ActivationStartsTheButtonManagerOnceOnTheFormsButton) {
@@ -279,8 +279,9 @@ TEST_F(Form1Handlers, TimerRunsTheProgressBarAndRefreshesEveryThumbnail) {
 namespace kpltest {
 namespace {
 
-// Where the shell refuses tab thumbnails (plain Wine refuses SetTabOrder), FormCreate fails:
-// the error is shown once, and the form opens and works as a page-control window.
+// Where the shell refuses tab thumbnails (SetTabOrder refused), their registration fails when the
+// shell makes the form's button: the error is shown once, and the form works as a page-control
+// window.
 TEST_F(Form1Test, WhereTheShellRefusesTabsTheErrorIsShownOnceAndTheFormWorks) {
   shell.taskbar.SetResult("SetTabOrder", E_NOTIMPL);
   std::vector<std::wstring> errors;
@@ -288,6 +289,8 @@ TEST_F(Form1Test, WhereTheShellRefusesTabsTheErrorIsShownOnceAndTheFormWorks) {
   ASSERT_NE(CreateForm1(), nullptr);
   form->Show();
   vcl::Application->ProcessMessages();
+  EXPECT_TRUE(errors.empty()) << "nothing is sent before the form has its button";
+  shell.taskbar.CreateButton(form->Handle());
   EXPECT_EQ(errors.size(), 1u);
   EXPECT_TRUE(IsWindowVisible(form->Handle()));
 
