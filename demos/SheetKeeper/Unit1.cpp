@@ -103,9 +103,8 @@ void TForm1::kplSheetKeeper1NeedIconicLivePreview(TObject*, TkplTaskbarTab* Tab,
   Origin = LivePreviewOffset(*sheet);
 }
 
+// The tab manager brings the form forward afterwards, restored as it was.
 void TForm1::kplSheetKeeper1ActivateTab(TObject*, TkplTaskbarTab* Tab) {
-  if (WindowState() == wsMinimized) SetWindowState(wsNormal);
-  Show();
   PageControl1->SetActivePage(dynamic_cast<TTabSheet*>(Tab->Sheet()));
   kplSheetKeeper1->SetActiveTab(PageControl1->ActivePageIndex());
 }

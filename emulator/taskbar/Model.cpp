@@ -93,20 +93,25 @@ const TTabGroup* TModel::GroupOf(HWND main) const {
 
 HWND TModel::MainOf(HWND tab) const {
   for (const auto& [main, group] : groups_)
-    if (std::find(group.tabs.begin(), group.tabs.end(), tab) != group.tabs.end()) return main;
+    for (const std::vector<HWND>* tabs : {&group.tabs, &group.pending})
+      if (std::find(tabs->begin(), tabs->end(), tab) != tabs->end()) return main;
   return nullptr;
 }
 
 void TModel::RemoveTab(HWND tab) {
   for (auto& [main, group] : groups_) {
     std::erase(group.tabs, tab);
+    std::erase(group.pending, tab);
     if (group.active == tab) group.active = nullptr;
   }
 }
 
 void TModel::Prune() {
   std::erase_if(windows_, [](const auto& entry) { return !IsWindow(entry.first); });
-  for (auto& [main, group] : groups_) std::erase_if(group.tabs, [](HWND tab) { return !IsWindow(tab); });
+  for (auto& [main, group] : groups_) {
+    std::erase_if(group.tabs, [](HWND tab) { return !IsWindow(tab); });
+    std::erase_if(group.pending, [](HWND tab) { return !IsWindow(tab); });
+  }
   std::erase_if(groups_, [](const auto& entry) { return !IsWindow(entry.first); });
   std::erase_if(added_, [](HWND window) { return !IsWindow(window); });
   std::erase_if(buttons_, [](HWND window) { return !IsWindow(window); });
@@ -133,6 +138,7 @@ TWindowRecord* TModel::ButtonRecord(HWND window, TJsonObject& log) {
 }
 
 void TModel::ForgetTaskbarState(HWND window) {
+  groups_.erase(window);
   const auto found = windows_.find(window);
   if (found == windows_.end()) return;
   TWindowRecord fresh;
@@ -351,7 +357,7 @@ HRESULT TModel::ApplyTab(TOp op, TPacketReader& packet, TJsonObject& log) {
       log.AddWindow("main", main);
       if (!IsWindow(tab) || !IsWindow(main)) return E_INVALIDARG;
       RemoveTab(tab);
-      groups_[main].tabs.push_back(tab);
+      groups_[main].pending.push_back(tab);
       return S_OK;
     }
     case TOp::UnregisterTab: {
@@ -363,17 +369,20 @@ HRESULT TModel::ApplyTab(TOp op, TPacketReader& packet, TJsonObject& log) {
       const HWND before = packet.GetWindow();
       log.AddWindow("insertBefore", before);
       const HWND main = MainOf(tab);
-      if (!main || (before && MainOf(before) != main)) return E_INVALIDARG;
-      std::vector<HWND>& tabs = groups_[main].tabs;
-      std::erase(tabs, tab);
-      tabs.insert(before ? std::find(tabs.begin(), tabs.end(), before) : tabs.end(), tab);
+      if (!main) return E_INVALIDARG;
+      // Both registered, in one group; before a tab not yet placed, last.
+      if (before && MainOf(before) != main) return E_INVALIDARG;
+      TTabGroup& group = groups_[main];
+      std::erase(group.tabs, tab);
+      std::erase(group.pending, tab);
+      group.tabs.insert(std::find(group.tabs.begin(), group.tabs.end(), before), tab);
       return S_OK;
     }
     case TOp::SetTabActive: {
       const HWND main = packet.GetWindow();
       const auto reserved = packet.Get<std::uint32_t>();
       log.AddWindow("main", main).Add("reserved", reserved);
-      if (tab && MainOf(tab) != main) return E_INVALIDARG;
+      if ((tab && MainOf(tab) != main) || reserved != 0) return E_INVALIDARG;
       groups_[main].active = tab;
       return S_OK;
     }

@@ -70,7 +70,9 @@ struct TWindowRecord {
 };
 
 struct TTabGroup {
-  std::vector<HWND> tabs;  // in tab order
+  std::vector<HWND> tabs;  // shown, in tab order
+  // Registered but not yet placed: the shell shows a tab only once SetTabOrder has placed it.
+  std::vector<HWND> pending;
   HWND active = nullptr;
 };
 
@@ -104,7 +106,7 @@ public:
   TWindowRecord& Record(HWND window) { return windows_[window]; }
   // The group whose main window this is; null when no tab is registered for it.
   const TTabGroup* GroupOf(HWND main) const;
-  // The main window a tab is registered with; null when it is none's.
+  // The main window a tab is registered with (shown or not yet placed); null when it is none's.
   HWND MainOf(HWND tab) const;
   bool AddedAsButton(HWND window) const { return added_.count(window) != 0; }
   bool DeletedAsButton(HWND window) const { return deleted_.count(window) != 0; }
@@ -118,8 +120,8 @@ public:
   bool StopFlashesInForeground(IsForeground isForeground);
   bool AnyFlashing() const;
   // A new button starts with no taskbar state, as the shell's does: what the program sent
-  // before is gone, and it sends it again when told the button was created. DWM's attributes
-  // and bitmaps belong to the window, not the button, and stay. Until a window has a button the
+  // before (its tabs too) is gone, and it sends it again when told the button was created.
+  // DWM's attributes and bitmaps belong to the window, not the button, and stay. Until a window has a button the
   // calls about it are forgotten (ThumbBarAddButtons refused), and when the button goes (the
   // window hidden) its state goes with it.
   void ButtonMade(HWND window);

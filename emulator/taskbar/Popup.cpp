@@ -122,7 +122,10 @@ void TTaskbar::ActivateThumbnail(int index) {
   const HWND button = popupState_.button;
   ClosePopup();
   if (thumbnail.isTab) {
-    Send(thumbnail.window, WM_ACTIVATE, WA_ACTIVE, 0);
+    // The shell activates the tab's proxy window itself, hidden as it is: the program gets
+    // WM_ACTIVATE from the system and the foreground with it, and must bring its own window
+    // forward; the main window is neither restored nor activated for it.
+    Activate(thumbnail.window);
     return;
   }
   SwitchTo(button, thumbnail.window);
@@ -149,11 +152,15 @@ void TTaskbar::SwitchTo(HWND button, HWND window) {
     Send(button, WM_SYSCOMMAND, SC_RESTORE, 0);
     return;
   }
+  // The window itself, as the shell does: a form library's hidden application window passes
+  // the activation on to its forms.
+  Activate(window);
+}
+
+void TTaskbar::Activate(HWND window) {
   TJsonObject entry;
   entry.Add("kind", "activated").AddWindow("window", window);
   log_.Write(std::move(entry));
-  // The window itself, as the shell does: a form library's hidden application window passes
-  // the activation on to its forms.
   SetForegroundWindow(window);
 }
 

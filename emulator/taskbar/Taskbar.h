@@ -146,6 +146,8 @@ private:
   // Brings a shown window to the front; a minimised one is restored through its button's
   // window, as the shell does (a program may answer only to the system command).
   void SwitchTo(HWND button, HWND window);
+  // Makes the window the foreground one, as the shell does (logged as "activated").
+  void Activate(HWND window);
   bool IsActive(HWND button) const;
   void CloseThumbnail(int index);
   std::string ClickToolbarButton(HWND window, std::uint32_t id);

@@ -1,5 +1,7 @@
 #include "taskbar/kplSheetKeeper.h"
 
+#include "taskbar/kplButtonStyle.h"
+
 #include "core/ClassRegistry.h"
 #include "core/Published.h"
 #include "core/Rollback.h"
@@ -16,16 +18,29 @@ void InitSheetKeeper() {
 
 HWND ApplicationWindow() noexcept { return vcl::Application ? vcl::Application->Handle() : nullptr; }
 
-void ChangeExStyle(HWND window, LONG_PTR add, LONG_PTR remove) noexcept {
-  const LONG_PTR style = GetWindowLongPtrW(window, GWL_EXSTYLE);
-  SetWindowLongPtrW(window, GWL_EXSTYLE, (style | add) & ~remove);
+// Adds a button style; the rollback takes it away again unless the window had it before.
+void AddButtonStyle(HWND window, LONG_PTR style, vcl::TRollback& rollback) {
+  if (GetWindowLongPtrW(window, GWL_EXSTYLE) & style) return;
+  ChangeButtonStyle(window, style, 0);
+  rollback.Add([window, style] { ChangeButtonStyle(window, 0, style); });
 }
 
-// Adds an extended style; the rollback takes it away again unless the window had it before.
-void AddExStyle(HWND window, LONG_PTR style, vcl::TRollback& rollback) {
-  if (GetWindowLongPtrW(window, GWL_EXSTYLE) & style) return;
-  ChangeExStyle(window, style, 0);
-  rollback.Add([window, style] { ChangeExStyle(window, 0, style); });
+// Minimises as the system's own command does: the next top-level window in Z order that can
+// take the activation gets it, or none is active. Windows does that inside SW_MINIMIZE; where
+// the window manager is left to do it (Wine without one) the minimised window would stay active
+// and keep the keys.
+void Minimize(HWND window) noexcept {
+  ShowWindow(window, SW_MINIMIZE);
+  if (GetActiveWindow() != window) return;
+  for (HWND next = GetWindow(window, GW_HWNDNEXT); next; next = GetWindow(next, GW_HWNDNEXT)) {
+    const LONG_PTR exStyle = GetWindowLongPtrW(next, GWL_EXSTYLE);
+    if (IsWindowVisible(next) && IsWindowEnabled(next) && !IsIconic(next) &&
+        !(exStyle & (WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE))) {
+      SetForegroundWindow(next);
+      return;
+    }
+  }
+  SetActiveWindow(nullptr);
 }
 
 }  // namespace
@@ -51,15 +66,17 @@ TkplSheetKeeper::TkplSheetKeeper(vcl::TComponent* owner)
       form_(static_cast<vcl::TCustomForm*>(owner)),
       hook_([this](UINT message, WPARAM wParam, LPARAM lParam) { return FormWndProc(message, wParam, lParam); }),
       formWindowWatch_(nullptr, [this] { FollowFormWindow(); }),
+      // A move leaves the form without a button until the shell makes one.
+      taskbarWindowWatch_([] {}, [this] { ButtonCreated(); }),
       tabList_(std::make_unique<vcl::TObjectList<TkplTaskbarTab>>()) {}
 
 TkplSheetKeeper::~TkplSheetKeeper() {
-  // Activation is undone but for unregistering the tabs, which their windows do as they go
-  // (results ignored); so the form window never calls into a freed manager, and TaskbarWindow
-  // never names a window this manager no longer serves.
-  if (!IsDesigning() && active_) ReleaseFormWindow();
-  // Reset empties the pointer first: while the tabs go, the manager has no list.
+  // The tabs go first, while the form still carries the button, so they leave the taskbar as
+  // their windows go (results ignored). Reset empties the pointer first: while the tabs go, the
+  // manager has no list. Then activation is undone, so the form window never calls into a
+  // freed manager, and TaskbarWindow never names a window this manager no longer serves.
   tabList_.reset();
+  if (!IsDesigning() && active_) ReleaseFormWindow();
 }
 
 void TkplSheetKeeper::SetActive(bool active) {
@@ -78,6 +95,8 @@ void TkplSheetKeeper::SetActive(bool active) {
 // All or nothing: a failure at any step takes back the steps before it (the tabs registered so
 // far, the styles, the hook, the taskbar button) and leaves the manager inactive. Without the
 // taskbar list there is nothing to fail: the button stays with the form, the manager inactive.
+// The tabs are registered once the form has its button: now, if the shell has made it already,
+// else when it tells the form it has (ButtonCreated).
 void TkplSheetKeeper::Activate() {
   vcl::TRollback rollback;
   formHandle_ = form_->Handle();
@@ -96,64 +115,95 @@ void TkplSheetKeeper::Activate() {
   }
   hook_.Install(formHandle_);
   rollback.Add([this] { hook_.Remove(); });
-  AddExStyle(ApplicationWindow(), WS_EX_TOOLWINDOW, rollback);
-  AddExStyle(formHandle_, WS_EX_APPWINDOW, rollback);
-  for (int i = 0; i < tabList_->Count(); ++i) {
-    TkplTaskbarTab& tab = *tabList_->Items(i);
-    // The form's window may have been made again since the tab was.
-    tab.mainHandle_ = formHandle_;
-    vcl::OleCheck(taskbar->RegisterTab(tab.Handle(), formHandle_));
-    rollback.Add([taskbar, window = tab.Handle()] { taskbar->UnregisterTab(window); });
-    tab.Registered(*taskbar);
+  AddButtonStyle(ApplicationWindow(), WS_EX_TOOLWINDOW, rollback);
+  AddButtonStyle(formHandle_, WS_EX_APPWINDOW, rollback);
+  // The form's window may have been made again since the tabs were.
+  for (int i = 0; i < tabList_->Count(); ++i) tabList_->Items(i)->mainHandle_ = formHandle_;
+  if (ButtonTaskbar()) {
+    rollback.Add([this] { UnregisterTabs(false); });
+    RegisterTabs(*taskbar);
   }
   formWindowWatch_.Start(*form_);
+  taskbarWindowWatch_.Start();
   active_ = true;
   rollback.Commit();
 }
 
+// The tabs leave the taskbar first: a refusal leaves the manager active and whole, and a
+// further write of False unregisters the tabs still registered.
 void TkplSheetKeeper::Deactivate() {
+  UnregisterTabs(ButtonTaskbar() != nullptr);
   ReleaseFormWindow();
-  // Without the taskbar list (after the shell layer has finished) there is nothing to tell it.
-  if (ITaskbarList4* taskbar = TaskbarList())
-    for (int i = 0; i < tabList_->Count(); ++i) vcl::OleCheck(taskbar->UnregisterTab(tabList_->Items(i)->Handle()));
   active_ = false;
 }
 
 // The form's window was made again (the button claim has followed it already): the old one went
-// with the hook and its style, and the tabs were registered to it. All of that moves to the new
-// window.
+// with the hook, its style and the taskbar item the tabs were registered with. The new window is
+// hooked and styled; the tabs leave the old group and join the new window's once it has its
+// button.
 void TkplSheetKeeper::FollowFormWindow() {
   formHandle_ = form_->Handle();
   AllowShellMessage(formHandle_, WM_DWMSENDICONICTHUMBNAIL);
   AllowShellMessage(formHandle_, WM_DWMSENDICONICLIVEPREVIEWBITMAP);
   hook_.Install(formHandle_);
-  ChangeExStyle(formHandle_, WS_EX_APPWINDOW, 0);
+  ChangeButtonStyle(formHandle_, WS_EX_APPWINDOW, 0);
+  UnregisterTabs(false);
+  for (int i = 0; i < tabList_->Count(); ++i) tabList_->Items(i)->mainHandle_ = formHandle_;
+  if (ITaskbarList4* taskbar = LiveTaskbar()) RegisterTabs(*taskbar);
+}
+
+// The shell has made the button of the taskbar window anew (the form shown again, the shell
+// restarted): a new taskbar item knows no tabs.
+void TkplSheetKeeper::ButtonCreated() {
+  ITaskbarList4* taskbar = LiveTaskbar();
+  if (!taskbar || !tabList_) return;
+  for (int i = 0; i < tabList_->Count(); ++i) tabList_->Items(i)->registered_ = false;
+  RegisterTabs(*taskbar);
+}
+
+void TkplSheetKeeper::RegisterTabs(ITaskbarList4& taskbar) {
+  for (int i = 0; i < tabList_->Count(); ++i) tabList_->Items(i)->Register(taskbar);
+  if (activeTab_) taskbar.SetTabActive(activeTab_->Handle(), formHandle_, 0);
+}
+
+// The shell asks for a tab to be unregistered before its window goes. The result is checked
+// only where it tells something: while the form has its button. A refused tab stays marked.
+void TkplSheetKeeper::UnregisterTabs(bool check) {
   ITaskbarList4* taskbar = TaskbarList();
   for (int i = 0; i < tabList_->Count(); ++i) {
     TkplTaskbarTab& tab = *tabList_->Items(i);
-    tab.mainHandle_ = formHandle_;
-    if (!taskbar) continue;
-    taskbar->UnregisterTab(tab.Handle());
-    vcl::OleCheck(taskbar->RegisterTab(tab.Handle(), formHandle_));
-    tab.Registered(*taskbar);
+    if (!tab.registered_) continue;
+    if (taskbar) {
+      const HRESULT result = taskbar->UnregisterTab(tab.Handle());
+      if (check) vcl::OleCheck(result);
+    }
+    tab.registered_ = false;
   }
 }
 
+// The button goes back before the styles change, so that the application window is the
+// taskbar window by the time the shell makes its button again.
 void TkplSheetKeeper::ReleaseFormWindow() noexcept {
+  taskbarWindowWatch_.Stop();
   formWindowWatch_.Stop();
   hook_.Remove();
-  ChangeExStyle(ApplicationWindow(), 0, WS_EX_TOOLWINDOW);
-  ChangeExStyle(formHandle_, 0, WS_EX_APPWINDOW);
   buttonClaim_.Release();
+  ChangeButtonStyle(ApplicationWindow(), 0, WS_EX_TOOLWINDOW);
+  ChangeButtonStyle(formHandle_, 0, WS_EX_APPWINDOW);
 }
 
 LRESULT TkplSheetKeeper::FormWndProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_SYSCOMMAND) {
     const WPARAM command = wParam & 0xFFF0;
     if (command == SC_MINIMIZE || command == SC_RESTORE) {
-      // The form carries the taskbar button, so the form itself is minimised and restored.
+      // The form carries the taskbar button, so the form itself is minimised and restored, as
+      // the system would: minimised, it hands the activation on; restored, it comes back
+      // maximised if it was.
       const bool minimize = command == SC_MINIMIZE;
-      ShowWindow(form_->Handle(), minimize ? SW_SHOWMINIMIZED : SW_SHOWNORMAL);
+      if (minimize)
+        Minimize(form_->Handle());
+      else
+        ShowWindow(form_->Handle(), SW_RESTORE);
       // The handler may free this manager or its form; neither is touched after it.
       (minimize ? onMinimize_ : onRestore_)(this);
       return 0;
@@ -162,8 +212,25 @@ LRESULT TkplSheetKeeper::FormWndProc(UINT message, WPARAM wParam, LPARAM lParam)
   return hook_.CallNext(message, wParam, lParam);
 }
 
+// The shell activated the tab's proxy window (a click on its thumbnail). The program shows the
+// tab; then the form comes forward, restored if minimised, and takes the keyboard, which the
+// hidden proxy window cannot use.
+void TkplSheetKeeper::TabActivated(TkplTaskbarTab* tab) {
+  const vcl::TAliveWatch alive = WatchAlive();
+  onActivateTab_(this, tab);
+  if (!alive || !form_->HandleAllocated()) return;
+  const HWND window = form_->Handle();
+  if (!IsWindowVisible(window)) return;
+  if (IsIconic(window)) ShowWindow(window, SW_RESTORE);
+  SetForegroundWindow(window);
+}
+
+ITaskbarList4* TkplSheetKeeper::ButtonTaskbar() const noexcept {
+  return formHandle_ && TaskbarWindow() == formHandle_ && TaskbarButtonExists() ? TaskbarList() : nullptr;
+}
+
 ITaskbarList4* TkplSheetKeeper::LiveTaskbar() const noexcept {
-  return active_ && !IsDesigning() ? TaskbarList() : nullptr;
+  return active_ && !IsDesigning() ? ButtonTaskbar() : nullptr;
 }
 
 TkplTaskbarTab* TkplSheetKeeper::AddTab(vcl::TWinControl* sheet, const std::wstring& caption) {
@@ -197,7 +264,8 @@ void TkplSheetKeeper::MoveTab(int curIndex, int newIndex) {
     before = tabList_->Items(newIndex)->Handle();
   else if (newIndex < count - 1)
     before = tabList_->Items(newIndex + 1)->Handle();
-  if (ITaskbarList4* taskbar = LiveTaskbar()) taskbar->SetTabOrder(tabList_->Items(curIndex)->Handle(), before);
+  const TkplTaskbarTab& moved = *tabList_->Items(curIndex);
+  if (ITaskbarList4* taskbar = LiveTaskbar(); taskbar && moved.registered_) taskbar->SetTabOrder(moved.Handle(), before);
   tabList_->Move(curIndex, newIndex);
 }
 

@@ -2,8 +2,10 @@
 // Tab thumbnails: one taskbar thumbnail per registered sheet of a form. Each tab owns a hidden
 // proxy window that stands for its sheet in the taskbar and that DWM asks for the tab's bitmaps;
 // the manager keeps the tabs in taskbar order and, while active, lets its form carry the
-// taskbar button. It follows its form's window: a window made again while the manager is
-// active is hooked, carries the button and is the tabs' main window.
+// taskbar button. The tabs are registered once the shell has made the form's button, and again
+// each time it makes it anew (the form shown again, the shell restarted). It follows its form's
+// window: a window made again while the manager is active is hooked, carries the button and is
+// the tabs' main window.
 
 #include "taskbar/kplTaskbarTab.h"
 
@@ -75,7 +77,8 @@ public:
   int TabCount() const noexcept;
   // Moves a tab in the list and in the taskbar; equal or out-of-range indexes change nothing.
   void MoveTab(int curIndex, int newIndex);
-  // Marks the tab at index active in the taskbar; out of range raises as Tabs does.
+  // Marks the tab at index active in the taskbar, now and whenever the tabs are registered
+  // again; out of range raises as Tabs does.
   void SetActiveTab(int index);
   // Asks DWM for fresh bitmaps of every tab, active or not.
   void InvalidatePreviews();
@@ -89,10 +92,18 @@ private:
   void Activate();
   void Deactivate();
   void FollowFormWindow();
+  void ButtonCreated();
+  // Registers every tab in list order, then marks the active one.
+  void RegisterTabs(ITaskbarList4& taskbar);
+  void UnregisterTabs(bool check);
   // Takes back what activation did to the windows: the hook, the styles, TaskbarWindow.
   void ReleaseFormWindow() noexcept;
   LRESULT FormWndProc(UINT message, WPARAM wParam, LPARAM lParam);
-  // The taskbar list while tabs are to be registered: active, not designing, and offered.
+  // Raises OnActivateTab, then brings the form forward.
+  void TabActivated(TkplTaskbarTab* tab);
+  // The taskbar list while the form carries the taskbar button and the shell has made it.
+  ITaskbarList4* ButtonTaskbar() const noexcept;
+  // The same while the manager is active and not designing: tab calls reach the taskbar.
   ITaskbarList4* LiveTaskbar() const noexcept;
   bool NamesSheet(const vcl::TWinControl* sheet) const;
 
@@ -101,6 +112,9 @@ private:
   vcl::TWindowHook hook_;
   TTaskbarButtonClaim buttonClaim_;
   vcl::TWindowWatch formWindowWatch_;
+  TTaskbarWindowWatch taskbarWindowWatch_;
+  // The tab last marked active, marked again whenever the tabs are registered.
+  TkplTaskbarTab* activeTab_ = nullptr;
   std::unique_ptr<vcl::TObjectList<TkplTaskbarTab>> tabList_;
   TTabNeedIconicBitmapEvent onNeedIconicBitmap_;
   TTabNeedIconicLivePreviewEvent onNeedIconicLivePreview_;

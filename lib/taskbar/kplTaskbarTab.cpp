@@ -47,6 +47,7 @@ TkplTaskbarTab::TkplTaskbarTab(TTabCreation, TkplSheetKeeper* manager, vcl::TWin
 }
 
 TkplTaskbarTab::~TkplTaskbarTab() {
+  if (manager_->activeTab_ == this) manager_->activeTab_ = nullptr;
   // The window goes while the tab is whole: its WM_DESTROY unregisters the tab.
   window_.Reset();
 }
@@ -62,15 +63,17 @@ LRESULT TkplTaskbarTab::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       PrepareWindow();
       return 0;
     case WM_DESTROY:
-      if (ITaskbarList4* taskbar = manager_->LiveTaskbar()) taskbar->UnregisterTab(window);
+      if (ITaskbarList4* taskbar = TaskbarList(); taskbar && registered_) taskbar->UnregisterTab(window);
+      registered_ = false;
       return 0;
     case WM_NCDESTROY:
       // However the window goes (also when its creation fails), the tab no longer owns it.
       static_cast<void>(window_.Detach());
       break;
     case WM_ACTIVATE:
-      // The handler may free this tab, its manager or the form: nothing of them is touched after.
-      if (LOWORD(wParam) == WA_ACTIVE) manager_->OnActivateTab()(manager_, this);
+      // The handler may free this tab, its manager or the form: nothing of this tab is touched
+      // after.
+      if (LOWORD(wParam) == WA_ACTIVE) manager_->TabActivated(this);
       return 0;
     case WM_CLOSE:
       // No default processing: the tab and its window stay unless the handler removes the tab.
@@ -97,20 +100,20 @@ void TkplTaskbarTab::PrepareWindow() {
   AllowIconicBitmapRequests(window);
   SetDwmWindowAttributeBool(window, DWMWA_FORCE_ICONIC_REPRESENTATION, true);
   SetDwmWindowAttributeBool(window, DWMWA_HAS_ICONIC_BITMAP, true);
-  if (ITaskbarList4* taskbar = manager_->LiveTaskbar()) {
-    vcl::OleCheck(taskbar->RegisterTab(window, mainHandle_));
-    Registered(*taskbar);
-  }
+  if (ITaskbarList4* taskbar = manager_->LiveTaskbar()) Register(*taskbar);
 }
 
-void TkplTaskbarTab::Registered(ITaskbarList4& taskbar) {
+// The shell shows a registered tab only once SetTabOrder has placed it.
+void TkplTaskbarTab::Register(ITaskbarList4& taskbar) {
+  vcl::OleCheck(taskbar.RegisterTab(Handle(), mainHandle_));
+  registered_ = true;
   vcl::OleCheck(taskbar.SetTabOrder(Handle(), nullptr));
   if (!tooltip_.empty()) vcl::OleCheck(taskbar.SetThumbnailTooltip(Handle(), tooltip_.c_str()));
 }
 
 // Sent before it is kept, as the button manager's tooltip is.
 void TkplTaskbarTab::SetTooltip(const std::wstring& tooltip) {
-  if (ITaskbarList4* taskbar = manager_->LiveTaskbar())
+  if (ITaskbarList4* taskbar = manager_->LiveTaskbar(); taskbar && registered_)
     vcl::OleCheck(taskbar->SetThumbnailTooltip(Handle(), tooltip.empty() ? nullptr : tooltip.c_str()));
   tooltip_ = tooltip;
 }
@@ -138,7 +141,9 @@ int TkplTaskbarTab::SendIconicLivePreview() {
 }
 
 void TkplTaskbarTab::MarkActive() {
-  if (ITaskbarList4* taskbar = manager_->LiveTaskbar()) taskbar->SetTabActive(Handle(), mainHandle_, 0);
+  manager_->activeTab_ = this;
+  if (ITaskbarList4* taskbar = manager_->LiveTaskbar(); taskbar && registered_)
+    taskbar->SetTabActive(Handle(), mainHandle_, 0);
 }
 
 void TkplTaskbarTab::InvalidatePreview() {

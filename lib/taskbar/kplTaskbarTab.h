@@ -33,7 +33,8 @@ class TTabCreation {
 };
 
 // One sheet in the taskbar, made and freed only by its manager. Its proxy window lives exactly
-// as long as the tab and is registered with the taskbar exactly while the manager is active.
+// as long as the tab and is registered with the taskbar while the manager is active and its
+// form has a taskbar button.
 class TkplTaskbarTab : public vcl::TObject {
   VCL_CLASS(TkplTaskbarTab, vcl::TObject)
 public:
@@ -61,7 +62,8 @@ public:
   virtual int SendIconicThumbnail(int width, int height);
   virtual int SendIconicLivePreview();
 
-  // Marks the tab active in the taskbar while the manager is active.
+  // Marks the tab active in the taskbar: now while it is registered, and whenever the manager
+  // registers its tabs again.
   void MarkActive();
   // Asks DWM to request the tab's bitmaps again.
   void InvalidatePreview();
@@ -71,13 +73,15 @@ private:
 
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
   void PrepareWindow();
-  // After RegisterTab: places the tab last in its group and sends its tooltip.
-  void Registered(ITaskbarList4& taskbar);
+  // Registers the tab, places it last in its group and sends its tooltip.
+  void Register(ITaskbarList4& taskbar);
 
   TkplSheetKeeper* manager_;
   HWND mainHandle_;
   vcl::TWinControl* sheet_;
   std::wstring tooltip_;
+  // Registered with the form's present taskbar item.
+  bool registered_ = false;
   vcl::TWindowHook hook_;
   vcl::TOwnedWindow window_;
   vcl::TAliveToken alive_;

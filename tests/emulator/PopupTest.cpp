@@ -144,6 +144,7 @@ TEST_F(Popup, ButtonImagesComeFromTheImageListOrTheIcon) {
 }
 
 TEST_F(Popup, TabsShowInTabOrderWithTheirIconicBitmaps) {
+  ASSERT_FALSE(ButtonOf(window.Handle()).IsNull()) << "the button first: a new button starts without tabs";
   Tab first(*this, L"First tab"), second(*this, L"Second tab"), third(*this, L"Third tab");
   dwm.SetBool(third.window.Handle(), DWMWA_DISALLOW_PEEK, TRUE);
   for (Tab* tab : {&first, &second, &third}) {
@@ -188,9 +189,8 @@ TEST_F(Popup, TabsShowInTabOrderWithTheirIconicBitmaps) {
   // button's menu goes to the active tab.
   second.window.Forget();
   Control(L"activate 2");
-  const std::vector<ReceivedMessage> activations = second.window.Received(WM_ACTIVATE);
-  ASSERT_EQ(1u, activations.size());
-  EXPECT_EQ(WA_ACTIVE, LOWORD(activations[0].wParam));
+  ASSERT_TRUE(WaitUntil([&] { return !second.window.Received(WM_ACTIVATE).empty(); }));
+  EXPECT_EQ(WA_ACTIVE, LOWORD(second.window.Received(WM_ACTIVATE)[0].wParam));
   Open();
   Control(L"close 1");
   EXPECT_EQ(1u, first.window.Received(WM_CLOSE).size());

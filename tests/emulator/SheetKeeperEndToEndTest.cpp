@@ -1,8 +1,8 @@
 // The real SheetKeeper.exe under the emulator: its four pages as tabs of the form's button, in
 // page order with the first one active; each thumbnail a picture of its own page; the
 // commands that move and remove pages taking their tabs along; a tab closed or activated from
-// the popup; minimise and restore through the taskbar; the overlay toggle and the timer's
-// progress bar.
+// the popup; minimise and restore through the taskbar, a maximised form kept maximised; the
+// tabs back after the taskbar restarts; the overlay toggle and the timer's progress bar.
 
 #include "EmulatorFixture.h"
 
@@ -248,6 +248,30 @@ TEST_F(SheetKeeperEndToEnd, TheTaskbarMinimisesAndRestoresTheFormAndAnActivatedT
   EXPECT_TRUE(WaitUntil([&] { return IsIconic(form) == FALSE; }));
   EXPECT_EQ(ActivePage(), 2);
   EXPECT_EQ(ActiveTab(), "TabSheet3");
+}
+
+TEST_F(SheetKeeperEndToEnd, AMaximisedFormMinimisesAwayAndComesBackMaximised) {
+  PostMessageW(form, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+  ASSERT_TRUE(WaitUntil([&] { return IsZoomed(form) != FALSE; }));
+  Control(L"syscommand " + std::to_wstring(Handle(form)) + L" minimize");
+  ASSERT_TRUE(WaitUntil([&] { return IsIconic(form) != FALSE; }));
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  ASSERT_TRUE(GetGUIThreadInfo(GetWindowThreadProcessId(form, nullptr), &info));
+  EXPECT_NE(info.hwndActive, form) << "the activation passed on";
+  Control(L"syscommand " + std::to_wstring(Handle(form)) + L" restore");
+  EXPECT_TRUE(WaitUntil([&] { return !IsIconic(form) && IsZoomed(form); })) << "not back maximised";
+}
+
+TEST_F(SheetKeeperEndToEnd, TheTabsComeBackAfterTheTaskbarRestarts) {
+  Click(L"Tab to ri&ght");
+  const Titles moved{"TabSheet2", "TabSheet1", "TabSheet3", "TabSheet4"};
+  ASSERT_EQ(TabTitles(), moved);
+  taskbar.Stop();
+  taskbar.Start(log.Path());
+  ASSERT_TRUE(WaitUntil([&] { return FormButton()["tabs"].size() == 4; })) << "the tabs never came back";
+  EXPECT_EQ(TabTitles(), moved);
+  EXPECT_EQ(ActiveTab(), "TabSheet1");
 }
 
 TEST_F(SheetKeeperEndToEnd, OverlayTogglesOnTheFormsButtonAndTheTimerRunsTheProgressBar) {

@@ -48,6 +48,7 @@ std::vector<TaskbarCall> RecordingTaskbarList::CallsOf(const std::string& method
 
 void RecordingTaskbarList::CreateButton(HWND window) {
   buttons_[window] = Button{};
+  tabs_.Forget(window);
   SendMessageW(window, RegisterWindowMessageW(L"TaskbarButtonCreated"), 0, 0);
 }
 
@@ -133,19 +134,26 @@ HRESULT RecordingTaskbarList::SetProgressState(HWND window, TBPFLAG flags) {
   return Record({.method = "SetProgressState", .window = window, .flags = flags});
 }
 
+// A result chosen by the test wins, and then the tabs stay as they were.
 HRESULT RecordingTaskbarList::RegisterTab(HWND tab, HWND mainWindow) {
-  return Record({.method = "RegisterTab", .window = tab, .otherWindow = mainWindow});
+  const HRESULT chosen = Record({.method = "RegisterTab", .window = tab, .otherWindow = mainWindow});
+  return FAILED(chosen) ? chosen : tabs_.Register(tab, mainWindow);
 }
 
-HRESULT RecordingTaskbarList::UnregisterTab(HWND tab) { return Record({.method = "UnregisterTab", .window = tab}); }
+HRESULT RecordingTaskbarList::UnregisterTab(HWND tab) {
+  const HRESULT chosen = Record({.method = "UnregisterTab", .window = tab});
+  return FAILED(chosen) ? chosen : tabs_.Unregister(tab);
+}
 
 HRESULT RecordingTaskbarList::SetTabOrder(HWND tab, HWND insertBefore) {
-  return Record({.method = "SetTabOrder", .window = tab, .otherWindow = insertBefore});
+  const HRESULT chosen = Record({.method = "SetTabOrder", .window = tab, .otherWindow = insertBefore});
+  return FAILED(chosen) ? chosen : tabs_.Order(tab, insertBefore);
 }
 
 HRESULT RecordingTaskbarList::SetTabActive(HWND tab, HWND mainWindow, DWORD reserved) {
-  return Record({.method = "SetTabActive", .window = tab, .otherWindow = mainWindow,
-                 .flags = static_cast<int>(reserved)});
+  const HRESULT chosen = Record({.method = "SetTabActive", .window = tab, .otherWindow = mainWindow,
+                                 .flags = static_cast<int>(reserved)});
+  return FAILED(chosen) ? chosen : tabs_.Activate(tab, mainWindow, reserved);
 }
 
 HRESULT RecordingTaskbarList::ThumbBarAddButtons(HWND window, UINT count, LPTHUMBBUTTON buttons) {

@@ -11,6 +11,8 @@
 // forgotten (`forgotten` in the record). A call before HrInit, or after a failed one, fails the
 // test: the shell allows none.
 
+#include "RecordedTabs.h"
+
 #include <windows.h>
 #include <commctrl.h>
 #include <shobjidl.h>
@@ -51,7 +53,8 @@ public:
   // The n-th call of `method` from now on (1 = the next one) returns `result`, once.
   void FailCall(const std::string& method, int nth, HRESULT result) { failures_[method] = {nth, result}; }
 
-  // The shell makes the window's button (a new one, without a toolbar) and tells the window.
+  // The shell makes the window's button (a new one, without a toolbar or tabs) and tells the
+  // window.
   void CreateButton(HWND window);
   // The window's button is gone, as when the window is hidden.
   void RemoveButton(HWND window) { buttons_.erase(window); }
@@ -65,6 +68,10 @@ public:
   // The calls of one method, in order.
   std::vector<TaskbarCall> CallsOf(const std::string& method) const;
   void ClearCalls() { calls_.clear(); }
+
+  // The tabs the main window's button shows, in order, and the active one (null for none).
+  std::vector<HWND> ShownTabs(HWND mainWindow) const { return tabs_.Shown(mainWindow); }
+  HWND ActiveTab(HWND mainWindow) const { return tabs_.Active(mainWindow); }
 
   // References handed out and not yet released.
   ULONG RefCount() const noexcept { return references_; }
@@ -110,6 +117,7 @@ private:
   std::vector<TaskbarCall> calls_{};
   std::map<std::string, HRESULT> results_;
   std::map<std::string, std::pair<int, HRESULT>> failures_;
+  RecordedTabs tabs_;
   ULONG references_ = 0;
 };
 

@@ -182,6 +182,12 @@ protected:
 
 TEST_P(ActivationRollbackTest, FailureLeavesNothingBehindAndALaterActivationSucceeds) {
   const FailureCase& c = GetParam();
+  // The tab manager registers at its activation only where its form carries the button already.
+  TTaskbarButtonClaim claim;
+  if (c.component == Component::tabs) {
+    claim.Take(*form);
+    shell.taskbar.CreateButton(form->Handle());
+  }
   const TWindowState before = WindowState();
   shell.ClearCalls();
   if (c.taskbarCall)

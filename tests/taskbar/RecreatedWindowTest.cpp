@@ -25,7 +25,7 @@ protected:
     keeper->SetOnNeedIconicBitmap([this](vcl::TObject*, TkplTaskbarTab*, int, int, HBITMAP& bitmap) {
       bitmap = CreateBitmap(4, 4, 1, 32, nullptr);
     });
-    keeper->SetActive(true);
+    ActivateWithButton();
     buttons = vcl::Create<TkplButtonKeeper>(form.get());
     buttons->ThumbButtons()->Add()->SetId(1);
     buttons->SetProgressState(kptpsNormal);
@@ -61,8 +61,13 @@ TEST_F(RecreatedWindowTest, EverythingMovesToTheNewWindow) {
   EXPECT_TRUE(ExStyle(renewed) & WS_EX_APPWINDOW);
   EXPECT_TRUE(ExStyle(application) & WS_EX_TOOLWINDOW);
   EXPECT_EQ(tab->MainHandle(), renewed);
+  EXPECT_EQ(shell.taskbar.CallsOf("UnregisterTab").size(), 1u) << "the tab leaves the old window's group";
+  EXPECT_TRUE(shell.taskbar.CallsOf("RegisterTab").empty()) << "and waits for the new window's button";
+  EXPECT_TRUE(shell.taskbar.ShownTabs(old).empty());
+  MakeFormButton();
 
-  // The button manager sends its state to the new window; the tab is registered to it.
+  // The button manager sends its state to the new window; the tab is registered to it once it
+  // has its button.
   for (const TaskbarCall& call : shell.taskbar.CallsOf("ThumbBarAddButtons")) EXPECT_EQ(call.window, renewed);
   for (const TaskbarCall& call : shell.taskbar.CallsOf("SetProgressState")) EXPECT_EQ(call.window, renewed);
   const auto registered = shell.taskbar.CallsOf("RegisterTab");
@@ -86,8 +91,10 @@ TEST_F(RecreatedWindowTest, EverythingMovesToTheNewWindow) {
   ASSERT_EQ(thumbnails.size(), 1u);
   EXPECT_EQ(thumbnails[0].window, tab->Handle());
   shell.ClearCalls();
-  shell.taskbar.CreateButton(renewed);
-  EXPECT_EQ(Calls(), (Strings{"ThumbBarAddButtons", "SetProgressState"}));
+  MakeFormButton();
+  EXPECT_EQ(shell.taskbar.CallsOf("ThumbBarAddButtons").size(), 1u);
+  EXPECT_EQ(shell.taskbar.CallsOf("RegisterTab").size(), 1u);
+  EXPECT_EQ(shell.taskbar.ShownTabs(renewed), std::vector<HWND>{tab->Handle()});
 
   // The tab's own commands go to the new window.
   SendMessageW(tab->Handle(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
@@ -125,9 +132,9 @@ TEST_F(SheetKeeperTest, ButtonManagerActivatedFirstFollowsTheButtonToTheForm) {
   shell.ClearCalls();
 
   keeper->SetActive(true);
-  EXPECT_EQ(Calls(), (Strings{"RegisterTab", "SetTabOrder"})) << "the form has no button yet";
-  shell.taskbar.CreateButton(FormWindow());
-  EXPECT_EQ(Calls(), (Strings{"RegisterTab", "SetTabOrder", "ThumbBarAddButtons", "SetProgressState"}));
+  EXPECT_TRUE(shell.taskbar.CallsOf("RegisterTab").empty()) << "not before the form has its button";
+  MakeFormButton();
+  EXPECT_EQ(shell.taskbar.CallsOf("RegisterTab").size(), 1u);
   for (const TaskbarCall& call : shell.taskbar.Calls()) {
     if (call.method != "RegisterTab" && call.method != "SetTabOrder") {
       EXPECT_EQ(call.window, FormWindow());
@@ -138,8 +145,9 @@ TEST_F(SheetKeeperTest, ButtonManagerActivatedFirstFollowsTheButtonToTheForm) {
 
   // After the taskbar's restart the whole state goes to the form's button again.
   shell.ClearCalls();
-  shell.taskbar.CreateButton(FormWindow());
-  EXPECT_EQ(Calls(), (Strings{"ThumbBarAddButtons", "SetProgressState"}));
+  MakeFormButton();
+  EXPECT_EQ(shell.taskbar.CallsOf("ThumbBarAddButtons").size(), 1u);
+  EXPECT_EQ(shell.taskbar.CallsOf("RegisterTab").size(), 1u);
 }
 
 }  // namespace

@@ -86,6 +86,13 @@ protected:
     return windows;
   }
   HWND FormWindow() const { return form->Handle(); }
+  // Plays the shell making the form's taskbar button: "TaskbarButtonCreated" to the form.
+  void MakeFormButton() { shell.taskbar.CreateButton(FormWindow()); }
+  // Activates the manager and gives the form its button, as the shell does once it shows.
+  void ActivateWithButton() {
+    keeper->SetActive(true);
+    MakeFormButton();
+  }
   LRESULT SendToForm(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
     return SendMessageW(FormWindow(), message, wParam, lParam);
   }

@@ -35,7 +35,7 @@ TEST_F(SheetKeeperTest, OwnerMustBeAFormAndIsCheckedBeforeJoiningIt) {
 
 // --- activation ------------------------------------------------------------------------------
 
-TEST_F(SheetKeeperTest, ActivationMovesTheButtonToTheFormAndRegistersTheTabsInOrder) {
+TEST_F(SheetKeeperTest, ActivationMovesTheButtonToTheFormAndRegistersTheTabsOnceItHasOne) {
   const HWND a = Add(L"A")->Handle();
   const HWND b = Add(L"B")->Handle();
   const HWND application = vcl::Application->Handle();
@@ -43,10 +43,13 @@ TEST_F(SheetKeeperTest, ActivationMovesTheButtonToTheFormAndRegistersTheTabsInOr
 
   keeper->SetActive(true);
   EXPECT_TRUE(keeper->Active());
+  EXPECT_TRUE(Calls().empty()) << "no tab call before the form has its button";
+  MakeFormButton();
   EXPECT_EQ(Calls(), (Strings{"RegisterTab", "SetTabOrder", "RegisterTab", "SetTabOrder"}));
   EXPECT_EQ(CallWindows(), (Windows{a, a, b, b}));
   for (const kpltest::TaskbarCall& call : shell.taskbar.Calls())
     EXPECT_EQ(call.otherWindow, call.method == "RegisterTab" ? FormWindow() : nullptr) << call.method;
+  EXPECT_EQ(shell.taskbar.ShownTabs(FormWindow()), (Windows{a, b}));
   EXPECT_EQ(TaskbarWindow(), FormWindow());
   EXPECT_TRUE(ExStyle(FormWindow()) & WS_EX_APPWINDOW);
   EXPECT_TRUE(ExStyle(application) & WS_EX_TOOLWINDOW);
@@ -63,6 +66,7 @@ TEST_F(SheetKeeperTest, ActivationMovesTheButtonToTheFormAndRegistersTheTabsInOr
   shell.ClearCalls();
   keeper->SetActive(true);
   EXPECT_TRUE(Calls().empty()) << "a second write of True does nothing";
+  EXPECT_EQ(shell.CallsOf("ChangeWindowMessageFilterEx").size(), 0u);
 
   keeper->SetActive(false);
   EXPECT_FALSE(keeper->Active());
@@ -80,7 +84,7 @@ TEST_F(SheetKeeperTest, ActivationMovesTheButtonToTheFormAndRegistersTheTabsInOr
 
 TEST_F(SheetKeeperTest, TabsFollowTheManagerWhileActive) {
   const HWND a = Add(L"A")->Handle();
-  keeper->SetActive(true);
+  ActivateWithButton();
   shell.ClearCalls();
 
   TkplTaskbarTab* added = Add(L"B");
@@ -112,16 +116,60 @@ TEST_F(SheetKeeperTest, TabsFollowTheManagerWhileActive) {
   EXPECT_TRUE(Calls().empty()) << "an inactive manager's tabs never reach the taskbar";
 }
 
+TEST_F(SheetKeeperTest, EachNewButtonOfTheFormGetsTheTabsAgainAndWithoutOneNoTabCallIsMade) {
+  TkplTaskbarTab* a = Add(L"A");
+  TkplTaskbarTab* b = Add(L"B");
+  a->SetTooltip(L"tip");
+  ActivateWithButton();
+  keeper->SetActiveTab(1);
+  ASSERT_EQ(shell.taskbar.ShownTabs(FormWindow()), (Windows{a->Handle(), b->Handle()}));
+
+  // The shell restarted: the new taskbar item knows no tabs, and gets them all again, in order,
+  // with the tooltip and the active tab.
+  shell.ClearCalls();
+  MakeFormButton();
+  EXPECT_EQ(Calls(), (Strings{"RegisterTab", "SetTabOrder", "SetThumbnailTooltip", "RegisterTab", "SetTabOrder",
+                              "SetTabActive"}));
+  EXPECT_EQ(shell.taskbar.ShownTabs(FormWindow()), (Windows{a->Handle(), b->Handle()}));
+  EXPECT_EQ(shell.taskbar.ActiveTab(FormWindow()), b->Handle());
+
+  // Hidden, the form has no button: nothing is sent, nothing raised, until it has one again.
+  form->Show();
+  form->Hide();
+  shell.ClearCalls();
+  keeper->MoveTab(0, 1);
+  keeper->SetActiveTab(0);
+  b->SetTooltip(L"other");
+  TkplTaskbarTab* c = Add(L"C");
+  const HWND removed = a->Handle();
+  keeper->RemoveTab(a);
+  EXPECT_EQ(Calls(), Strings{"UnregisterTab"}) << "only the shell's leave for a registered tab's window to go";
+  EXPECT_EQ(CallWindows(), Windows{removed});
+  form->Show();
+  MakeFormButton();
+  EXPECT_EQ(shell.taskbar.ShownTabs(FormWindow()), (Windows{b->Handle(), c->Handle()}));
+  EXPECT_EQ(shell.taskbar.ActiveTab(FormWindow()), b->Handle());
+
+  // A button that moves to another window takes the form's tab calls with it.
+  TTaskbarButtonClaim elsewhere;
+  auto other = std::make_unique<vcl::TForm>(nullptr);
+  elsewhere.Take(*other);
+  shell.ClearCalls();
+  keeper->MoveTab(0, 1);
+  MakeFormButton();
+  EXPECT_TRUE(Calls().empty());
+}
+
 TEST_F(SheetKeeperTest, ReactivationRegistersTheTabsInListOrder) {
   TkplTaskbarTab* a = Add(L"A");
   TkplTaskbarTab* b = Add(L"B");
   TkplTaskbarTab* c = Add(L"C");
-  keeper->SetActive(true);
+  ActivateWithButton();
   keeper->SetActive(false);
   keeper->MoveTab(2, 0);
   shell.ClearCalls();
 
-  keeper->SetActive(true);
+  ActivateWithButton();
   EXPECT_EQ(shell.taskbar.CallsOf("RegisterTab").size(), 3u);
   std::vector<HWND> ordered;
   for (const auto& call : shell.taskbar.CallsOf("SetTabOrder")) ordered.push_back(call.window);
@@ -147,6 +195,7 @@ TEST_F(SheetKeeperTest, MoveTabReordersTheListAndTheTaskbar) {
       const Windows tabs{manager->AddTab(nullptr, L"A")->Handle(), manager->AddTab(nullptr, L"B")->Handle(),
                          manager->AddTab(nullptr, L"C")->Handle()};
       manager->SetActive(active);
+      MakeFormButton();
       shell.ClearCalls();
 
       manager->MoveTab(c.from, c.to);
@@ -170,7 +219,7 @@ TEST_F(SheetKeeperTest, MoveTabReordersTheListAndTheTaskbar) {
 TEST_F(SheetKeeperTest, MovedTabsResultIsIgnored) {
   Add(L"A");
   Add(L"B");
-  keeper->SetActive(true);
+  ActivateWithButton();
   shell.taskbar.SetResult("SetTabOrder", E_NOTIMPL);  // what Wine answers
   EXPECT_NO_THROW(keeper->MoveTab(0, 1));
   EXPECT_EQ(Calls().back(), "SetTabOrder");
@@ -198,6 +247,11 @@ TEST_F(SheetKeeperTest, SetActiveTabAndInvalidatePreviews) {
   EXPECT_TRUE(Calls().empty()) << "inactive: nothing";
 
   keeper->SetActive(true);
+  keeper->SetActiveTab(0);
+  EXPECT_TRUE(Calls().empty()) << "no button: nothing";
+  MakeFormButton();
+  EXPECT_EQ(Calls().back(), "SetTabActive") << "registered with the tab marked last";
+  EXPECT_EQ(shell.taskbar.ActiveTab(FormWindow()), a->Handle());
   shell.ClearCalls();
   keeper->SetActiveTab(1);
   ASSERT_EQ(Calls(), Strings{"SetTabActive"});
@@ -218,6 +272,11 @@ TEST_F(SheetKeeperTest, SetActiveTabAndInvalidatePreviews) {
 TEST_F(SheetKeeperTest, FailedActivationUnregistersItsTabsAndALaterOneSucceeds) {
   const HWND a = Add(L"A")->Handle();
   const HWND b = Add(L"B")->Handle();
+  // The form carries the button already (it holds a claim of its own), so activation registers
+  // the tabs at once.
+  TTaskbarButtonClaim claim;
+  claim.Take(*form);
+  MakeFormButton();
   int minimized = 0;
   keeper->SetOnMinimize([&](vcl::TObject*) { ++minimized; });
   shell.taskbar.SetResult("SetTabOrder", E_ACCESSDENIED);
@@ -232,7 +291,8 @@ TEST_F(SheetKeeperTest, FailedActivationUnregistersItsTabsAndALaterOneSucceeds) 
   EXPECT_FALSE(keeper->Active());
   EXPECT_EQ(Calls(), (Strings{"RegisterTab", "SetTabOrder", "UnregisterTab"})) << "the registered tab is taken back";
   EXPECT_EQ(CallWindows(), (Windows{a, a, a}));
-  EXPECT_EQ(TaskbarWindow(), vcl::Application->Handle());
+  EXPECT_TRUE(shell.taskbar.ShownTabs(FormWindow()).empty());
+  EXPECT_EQ(TaskbarWindow(), FormWindow()) << "the other claim's";
   EXPECT_FALSE(ExStyle(FormWindow()) & WS_EX_APPWINDOW);
   EXPECT_FALSE(ExStyle(vcl::Application->Handle()) & WS_EX_TOOLWINDOW);
   SendToForm(WM_SYSCOMMAND, SC_MINIMIZE);
@@ -248,6 +308,8 @@ TEST_F(SheetKeeperTest, FailedActivationUnregistersItsTabsAndALaterOneSucceeds) 
   shell.taskbar.SetResult("SetTabOrder", S_OK);
   keeper->SetActive(true);
   EXPECT_TRUE(keeper->Active());
+  MakeFormButton();  // the form, minimised above, was hidden and shown again for its new style
+  EXPECT_EQ(shell.taskbar.ShownTabs(FormWindow()), Windows{a});
   SendToForm(WM_SYSCOMMAND, SC_MINIMIZE);
   EXPECT_EQ(minimized, 1);
 
@@ -257,19 +319,44 @@ TEST_F(SheetKeeperTest, FailedActivationUnregistersItsTabsAndALaterOneSucceeds) 
   EXPECT_EQ(form->sysCommands.size(), 2u) << "no hook left behind";
 }
 
-TEST_F(SheetKeeperTest, FailedUnregistrationLeavesTheManagerActiveToTryAgain) {
-  Add(L"A");
+TEST_F(SheetKeeperTest, FailedRegistrationOnANewButtonGoesToTheApplicationAndTheNextButtonTriesAgain) {
+  const HWND a = Add(L"A")->Handle();
+  const HWND b = Add(L"B")->Handle();
+  std::vector<HRESULT> handled;
+  vcl::Application->SetOnException([&](vcl::TObject*, const vcl::Exception& error) {
+    const auto* ole = dynamic_cast<const vcl::EOleSysError*>(&error);
+    handled.push_back(ole ? ole->ErrorCode() : S_OK);
+  });
   keeper->SetActive(true);
-  shell.taskbar.SetResult("UnregisterTab", E_FAIL);
+  shell.taskbar.FailCall("RegisterTab", 2, E_ACCESSDENIED);
+  MakeFormButton();
+  EXPECT_EQ(handled, std::vector<HRESULT>{E_ACCESSDENIED});
+  EXPECT_TRUE(keeper->Active());
+  EXPECT_EQ(shell.taskbar.ShownTabs(FormWindow()), Windows{a});
+
+  MakeFormButton();
+  EXPECT_EQ(shell.taskbar.ShownTabs(FormWindow()), (Windows{a, b}));
+}
+
+TEST_F(SheetKeeperTest, FailedUnregistrationLeavesTheManagerActiveToTryAgain) {
+  const HWND a = Add(L"A")->Handle();
+  const HWND b = Add(L"B")->Handle();
+  ActivateWithButton();
+  shell.taskbar.FailCall("UnregisterTab", 2, E_FAIL);
+  shell.ClearCalls();
   EXPECT_THROW(keeper->SetActive(false), vcl::EOleSysError);
   EXPECT_TRUE(keeper->Active());
-  EXPECT_EQ(TaskbarWindow(), vcl::Application->Handle()) << "the windows are put back before";
+  EXPECT_EQ(CallWindows(), (Windows{a, b}));
+  EXPECT_EQ(shell.taskbar.ShownTabs(FormWindow()), Windows{b});
+  EXPECT_EQ(TaskbarWindow(), FormWindow()) << "nothing else is undone";
+  EXPECT_TRUE(ExStyle(FormWindow()) & WS_EX_APPWINDOW);
 
-  shell.taskbar.SetResult("UnregisterTab", S_OK);
   shell.ClearCalls();
   keeper->SetActive(false);
   EXPECT_FALSE(keeper->Active());
-  EXPECT_EQ(Calls(), Strings{"UnregisterTab"});
+  EXPECT_EQ(Calls(), Strings{"UnregisterTab"}) << "only the tab still registered";
+  EXPECT_EQ(CallWindows(), Windows{b});
+  EXPECT_EQ(TaskbarWindow(), vcl::Application->Handle());
 }
 
 TEST_F(SheetKeeperTest, WithoutDwmTheActiveWriteIsIgnored) {
@@ -391,11 +478,9 @@ TEST_F(SheetKeeperTest, MinimizeHandlersMayFreeTheManagerOrTheForm) {
 
 TEST_F(SheetKeeperTest, ButtonManagerActivatedLaterServesTheFormWindow) {
   Add(L"A");
-  keeper->SetActive(true);
   for (bool tabManagerFirst : {true, false}) {
     SCOPED_TRACE(tabManagerFirst ? "tab manager deactivated first" : "button manager deactivated first");
-    if (!keeper->Active()) keeper->SetActive(true);
-    shell.taskbar.CreateButton(FormWindow());
+    if (!keeper->Active()) ActivateWithButton();
     auto buttons = std::make_unique<TkplButtonKeeper>(nullptr);
     int clicks = 0;
     int minimized = 0;
@@ -417,9 +502,7 @@ TEST_F(SheetKeeperTest, ButtonManagerActivatedLaterServesTheFormWindow) {
     if (tabManagerFirst) {
       shell.ClearCalls();
       keeper->SetActive(false);
-      EXPECT_EQ(Calls(), Strings{"UnregisterTab"}) << "the application window's button is not made yet";
-      shell.taskbar.CreateButton(vcl::Application->Handle());
-      EXPECT_EQ(Calls(), (Strings{"UnregisterTab", "SetProgressState"}));
+      EXPECT_EQ(Calls(), (Strings{"UnregisterTab", "SetProgressState"})) << "the tabs leave with the form's button";
       EXPECT_EQ(shell.taskbar.Calls()[1].window, vcl::Application->Handle());
       SendMessageW(vcl::Application->Handle(), WM_COMMAND, MAKEWPARAM(1, THBN_CLICKED), 0);
       EXPECT_EQ(clicks, 2);
@@ -464,7 +547,7 @@ TEST_F(SheetKeeperTest, FreedSheetReadsNull) {
 TEST_F(SheetKeeperTest, DestroyingAnActiveManagerUndoesItsActivation) {
   const HWND a = Add(L"A")->Handle();
   const HWND b = Add(L"B")->Handle();
-  keeper->SetActive(true);
+  ActivateWithButton();
   int minimized = 0;
   keeper->SetOnMinimize([&](vcl::TObject*) { ++minimized; });
   shell.ClearCalls();

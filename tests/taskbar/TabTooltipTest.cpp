@@ -17,15 +17,16 @@ TEST_F(SheetKeeperTest, ATabsTooltipFollowsEachRegistration) {
   EXPECT_TRUE(Calls().empty()) << "an inactive manager's tab only stores it";
 
   const Strings registration{"RegisterTab", "SetTabOrder", "SetThumbnailTooltip", "RegisterTab", "SetTabOrder"};
-  keeper->SetActive(true);
+  ActivateWithButton();
   ASSERT_EQ(Calls(), registration) << "after the tab's registration; a tab without one sends none";
   EXPECT_EQ(shell.taskbar.Calls()[2].window, tipped->Handle());
   EXPECT_EQ(shell.taskbar.Calls()[2].text, L"Unsaved changes");
 
-  // Registered again to the form's next window.
-  shell.ClearCalls();
+  // Registered again to the form's next window, once it has its button.
   form->DestroyHandle();
   form->HandleNeeded();
+  shell.ClearCalls();
+  MakeFormButton();
   const auto tips = shell.taskbar.CallsOf("SetThumbnailTooltip");
   ASSERT_EQ(tips.size(), 1u);
   EXPECT_EQ(tips[0].window, tipped->Handle());

@@ -100,6 +100,7 @@ TEST_F(SheetKeeperTest, FailureInsideWmCreateReachesAddTabAndLeavesNoTab) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     keeper->SetActive(c.active);
+    if (c.active) MakeFormButton();
     if (c.failDwm) shell.SetResult("DwmSetWindowAttribute", E_ACCESSDENIED);
     if (c.failingTaskbarCall) shell.taskbar.SetResult(c.failingTaskbarCall, E_ACCESSDENIED);
     shell.ClearCalls();
@@ -220,7 +221,7 @@ TEST_F(SheetKeeperTest, CloseHandlerRemovesItsOwnTabAndFreesItsSheet) {
   auto* sheet = vcl::Create<vcl::TPanel>(form.get());
   TkplTaskbarTab* tab = keeper->AddTab(sheet, L"A");
   const HWND kept = Add(L"B")->Handle();
-  keeper->SetActive(true);
+  ActivateWithButton();
   keeper->SetOnCloseTab([&](vcl::TObject*, TkplTaskbarTab* closing) {
     vcl::TWinControl* closingSheet = closing->Sheet();
     keeper->RemoveTab(closing);
@@ -424,6 +425,7 @@ TEST_F(SheetKeeperTest, HandlersMayFreeTheTabTheManagerOrTheFormInEveryEvent) {
       if (!form) form = std::make_unique<kpltest::TRecordingForm>(nullptr);
       auto* manager = vcl::Create<TkplSheetKeeper>(form.get());
       manager->SetActive(true);
+      MakeFormButton();
       TkplTaskbarTab* tab = manager->AddTab(nullptr, L"victim");
       const HWND other = manager->AddTab(nullptr, L"other")->Handle();
       const HWND window = tab->Handle();

@@ -31,6 +31,7 @@ protected:
   void SetUp() override {
     CreateForm1();
     form->Show();
+    shell.taskbar.CreateButton(form->Handle());
     shell.ClearCalls();
   }
   HWND FormWindow() const { return form->Handle(); }
@@ -50,15 +51,26 @@ protected:
   }
 };
 
-TEST_F(Form1Test, StartRegistersTheFourPagesInOrderAndMakesTheFirstOneActive) {
+TEST_F(Form1Test, StartRegistersTheFourPagesInOrderOnceTheFormHasItsButtonWithTheFirstOneActive) {
   CreateForm1();
   ASSERT_EQ(form->kplSheetKeeper1->TabCount(), 4);
   EXPECT_TRUE(TabsMatchPages());
   // The stored active page is TabSheet2; the start shows the first one.
   EXPECT_EQ(Pages()->ActivePageIndex(), 0);
   EXPECT_EQ(kpl::TaskbarWindow(), form->Handle());
-  EXPECT_EQ(shell.taskbar.Methods(), (Methods{"RegisterTab", "SetTabOrder", "RegisterTab", "SetTabOrder", "RegisterTab",
-                                              "SetTabOrder", "RegisterTab", "SetTabOrder", "SetTabActive"}));
+  EXPECT_TRUE(shell.taskbar.Calls().empty()) << "the form has no button yet";
+  // The progress is only stored until the button manager is activated with the form.
+  EXPECT_FALSE(form->kplButtonKeeper1->Active());
+  EXPECT_EQ(form->kplButtonKeeper1->ProgressValueMax(), 20);
+  EXPECT_EQ(form->kplButtonKeeper1->ProgressValue(), 0);
+  form->Show();
+  shell.taskbar.CreateButton(form->Handle());
+  Methods tabCalls;
+  for (const std::string& method : shell.taskbar.Methods())
+    if (method.find("Tab") != std::string::npos) tabCalls.push_back(method);
+  EXPECT_EQ(tabCalls, (Methods{"RegisterTab", "SetTabOrder", "RegisterTab", "SetTabOrder", "RegisterTab", "SetTabOrder",
+                               "RegisterTab", "SetTabOrder", "SetTabActive"}));
+  EXPECT_EQ(shell.taskbar.ShownTabs(form->Handle()).size(), 4u);
   const auto registered = shell.taskbar.CallsOf("RegisterTab");
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(registered[static_cast<std::size_t>(i)].window, TabWindow(i));
@@ -73,10 +85,6 @@ TEST_F(Form1Test, StartRegistersTheFourPagesInOrderAndMakesTheFirstOneActive) {
   }
   for (const wchar_t* name : {L"TAdvOfficePager", L"TAdvOfficePage", L"TTBXPanelObject"})
     EXPECT_GE(kpl::PaintMessageClasses()->IndexOf(name), 0) << ToUtf8(name);
-  // The progress is only stored until the button manager is activated with the form.
-  EXPECT_FALSE(form->kplButtonKeeper1->Active());
-  EXPECT_EQ(form->kplButtonKeeper1->ProgressValueMax(), 20);
-  EXPECT_EQ(form->kplButtonKeeper1->ProgressValue(), 0);
 }
 
 TEST_F(Form1Handlers, ActivationStartsTheButtonManagerOnceOnTheFormsButton) {
@@ -277,8 +285,9 @@ TEST_F(Form1Handlers, TimerRunsTheProgressBarAndRefreshesEveryThumbnail) {
 namespace kpltest {
 namespace {
 
-// Where the shell refuses tab thumbnails (plain Wine refuses SetTabOrder), FormCreate fails:
-// the error is shown once, and the form opens and works as a page-control window.
+// Where the shell refuses tab thumbnails (SetTabOrder refused), their registration fails when the
+// shell makes the form's button: the error is shown once, and the form works as a page-control
+// window.
 TEST_F(Form1Test, WhereTheShellRefusesTabsTheErrorIsShownOnceAndTheFormWorks) {
   shell.taskbar.SetResult("SetTabOrder", E_NOTIMPL);
   std::vector<std::wstring> errors;
@@ -286,6 +295,8 @@ TEST_F(Form1Test, WhereTheShellRefusesTabsTheErrorIsShownOnceAndTheFormWorks) {
   ASSERT_NE(CreateForm1(), nullptr);
   form->Show();
   vcl::Application->ProcessMessages();
+  EXPECT_TRUE(errors.empty()) << "nothing is sent before the form has its button";
+  shell.taskbar.CreateButton(form->Handle());
   EXPECT_EQ(errors.size(), 1u);
   EXPECT_TRUE(IsWindowVisible(form->Handle()));
 
