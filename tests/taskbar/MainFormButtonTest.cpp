@@ -164,6 +164,8 @@ TEST_F(MainFormButtonTest, OnTheApplicationWindowAClipIsRefusedOrKeptUntilTheBut
   shell.ClearCalls();
   TTaskbarButtonClaim claim;
   claim.Take(*form);
+  EXPECT_TRUE(shell.taskbar.CallsOf("SetThumbnailClip").empty()) << "the form has no button yet";
+  shell.taskbar.CreateButton(form->Handle());
   const auto clips = shell.taskbar.CallsOf("SetThumbnailClip");
   ASSERT_EQ(clips.size(), 1u);
   EXPECT_EQ(clips[0].window, form->Handle());

@@ -25,6 +25,8 @@ TWindow MakeWindow() {
 
 class RecordingTabs : public testing::Test {
 protected:
+  void SetUp() override { ASSERT_EQ(list.HrInit(), S_OK); }
+
   kpltest::RecordingTaskbarList list;
   TWindow main = MakeWindow(), a = MakeWindow(), b = MakeWindow();
 };

@@ -502,7 +502,9 @@ TEST_F(SheetKeeperTest, ButtonManagerActivatedLaterServesTheFormWindow) {
     if (tabManagerFirst) {
       shell.ClearCalls();
       keeper->SetActive(false);
-      EXPECT_EQ(Calls(), (Strings{"UnregisterTab", "SetProgressState"})) << "the tabs leave with the form's button";
+      EXPECT_EQ(Calls(), Strings{"UnregisterTab"}) << "the tabs leave with the form's button";
+      shell.taskbar.CreateButton(vcl::Application->Handle());
+      EXPECT_EQ(Calls(), (Strings{"UnregisterTab", "SetProgressState"})) << "the application window's new button";
       EXPECT_EQ(shell.taskbar.Calls()[1].window, vcl::Application->Handle());
       SendMessageW(vcl::Application->Handle(), WM_COMMAND, MAKEWPARAM(1, THBN_CLICKED), 0);
       EXPECT_EQ(clicks, 2);

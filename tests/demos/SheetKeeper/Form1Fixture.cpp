@@ -37,8 +37,6 @@ Form1Test::~Form1Test() { units.reset(); }
 
 sheetkeeper::TForm1* Form1Test::CreateForm1() {
   form = Application->CreateForm<sheetkeeper::TForm1>();
-  // The shell makes the button of the form, which carries it, as when the form is shown.
-  if (form) shell.taskbar.CreateButton(form->Handle());
   return form;
 }
 

@@ -25,8 +25,7 @@ protected:
   Form1Test();
   ~Form1Test() override;
 
-  // Application->CreateForm, as the program's start does: read, then FormCreate; then the
-  // shell makes the form's button.
+  // Application->CreateForm, as the program's start does: read, then FormCreate.
   sheetkeeper::TForm1* CreateForm1();
 
   template <class T>
