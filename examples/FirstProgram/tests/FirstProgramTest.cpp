@@ -28,6 +28,9 @@ protected:
       ADD_FAILURE() << "exception at a window procedure: " << error.what();
     });
     form = vcl::Application->CreateForm<TMainForm>();
+    // The shell makes the application window's button, as when the program runs: the taskbar
+    // hears of the program's state from then on.
+    shell.taskbar.CreateButton(vcl::Application->Handle());
   }
 
   // The progress value the taskbar was told last, of a total of 100; -1 before any.
