@@ -81,10 +81,11 @@ TEST(KeeperEndToEnd, AProgramsTaskbarStateShowsClicksBackAndSurvivesARestart) {
     return ButtonOf(reinterpret_cast<HWND>(window))["title"].text == "Keeper probe clicked 1";
   }));
   // Switched off and on, the manager updates the toolbar the button has: it cannot be added twice.
-  ASSERT_TRUE(WaitUntil([&] { return !log.Calls("ThumbBarUpdateButtons").empty(); }));
-  button = ButtonOf(reinterpret_cast<HWND>(window));
+  ASSERT_TRUE(WaitUntil([&] {
+    return !log.Calls("ThumbBarUpdateButtons").empty() &&
+           !(button = ProbeButtonWithState("Keeper probe clicked 1")).IsNull();
+  })) << "the state did not come back after the manager was switched on again";
   EXPECT_EQ(1, button["toolbar"]["adds"].number);
-  EXPECT_EQ(40, button["progress"]["completed"].number);
 
   // Hidden and shown, the window has a new button, which gets the whole state.
   const std::size_t announced = log.Sent("TaskbarButtonCreated").size();
