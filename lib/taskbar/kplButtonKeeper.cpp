@@ -257,13 +257,12 @@ void TkplButtonKeeper::Deactivate() noexcept {
   UnhookTaskbarWindow();
 }
 
-// The button has moved: the window it left keeps no id of ours, and the new window's button,
-// once the shell has made it, is sent the whole state.
+// The button has moved: the window it left keeps no id of ours. The new window has no button
+// yet; when the shell makes it, TaskbarButtonCreated sends it the whole state.
 void TkplButtonKeeper::FollowTaskbarWindow() {
   ClearWrittenWindowProperties();
   HookTaskbarWindow();
   WriteWindowPropertiesTo(TaskbarWindow());
-  ApplyTaskbarState(true);
 }
 
 // A new button (first shown, shown again after being hidden, or the shell restarted) has no
