@@ -1,5 +1,6 @@
 #include "controls/Control.h"
 
+#include "controls/Menus.h"
 #include "controls/WinControl.h"
 #include "core/Exceptions.h"
 #include "core/ScopeExit.h"
@@ -91,6 +92,18 @@ void TControl::SetParentComponent(TComponent* parent) {
   auto* windowed = dynamic_cast<TWinControl*>(parent);
   if (parent && !windowed) throw EComponentError(L"Control '" + Name() + L"' can only be placed on a windowed control");
   SetParent(windowed);
+}
+
+void TControl::SetPopupMenu(TPopupMenu* menu) {
+  if (menu == popupMenu_) return;
+  if (popupMenu_) RemoveFreeNotification(popupMenu_);
+  popupMenu_ = menu;
+  if (popupMenu_) FreeNotification(popupMenu_);
+}
+
+void TControl::Notification(TComponent* component, TOperation operation) {
+  TComponent::Notification(component, operation);
+  if (operation == opRemove && component == popupMenu_) popupMenu_ = nullptr;
 }
 
 void TControl::SetAlign(TAlign align) {

@@ -17,6 +17,7 @@
 namespace vcl {
 
 class TWinControl;
+class TPopupMenu;
 
 // A message on its way through a control's WndProc.
 struct TMessage {
@@ -97,6 +98,10 @@ public:
   TControlState ControlState() const noexcept { return state_; }
   void SetControlState(TControlState state) noexcept { state_ = state; }
 
+  // The menu that a right click, Shift+F10 or the Menu key opens on the control.
+  TPopupMenu* PopupMenu() const noexcept { return popupMenu_; }
+  void SetPopupMenu(TPopupMenu* menu);
+
   const TNotifyEvent& OnClick() const noexcept { return onClick_; }
   void SetOnClick(TNotifyEvent handler) { onClick_ = std::move(handler); }
 
@@ -112,6 +117,7 @@ protected:
   friend class TWinControl;
   // What a message nobody handled comes to: nothing for a control without a window.
   virtual void DefaultHandler(TMessage& message) { message.Result = 0; }
+  void Notification(TComponent* component, TOperation operation) override;
   virtual void Click() { onClick_(this); }
   // Whether a left-button press and release on the control is its click. Controls whose
   // window reports clicks itself (buttons) turn it off.
@@ -151,6 +157,7 @@ private:
   bool parentColor_ = false;
   TControlState state_;
   bool clickOnMouseUp_ = true;
+  TPopupMenu* popupMenu_ = nullptr;
   TNotifyEvent onClick_;
 };
 

@@ -1,5 +1,7 @@
 #include "controls/ControlProperties.h"
 
+#include "controls/Menus.h"
+
 namespace vcl {
 
 const TEnumInfo alignNames{L"TAlign", {L"alNone", L"alTop", L"alBottom", L"alLeft", L"alRight", L"alClient"}};
@@ -17,6 +19,7 @@ void DeclareControlProperties(TPublishedTable& table) {
   table.Property(L"ParentColor", &TControl::ParentColor, &TControl::SetParentColor);
   table.Property(L"Font", &TControl::Font, nullptr).Stored([](const TControl& c) { return !c.ParentFont(); });
   table.Property(L"ParentFont", &TControl::ParentFont, &TControl::SetParentFont);
+  table.Property(L"PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu);
   table.Property(L"OnClick", &TControl::OnClick, &TControl::SetOnClick);
 }
 

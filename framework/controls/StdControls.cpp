@@ -12,6 +12,7 @@
 #include "controls/Label.h"
 #include "controls/ListBox.h"
 #include "controls/ListView.h"
+#include "controls/Menus.h"
 #include "controls/PageControl.h"
 #include "controls/Panel.h"
 #include "controls/ProgressBar.h"
@@ -41,7 +42,8 @@ const std::vector<TClass>& StandardControlClasses() {
       TGroupBox::StaticClass(),      TStringGrid::StaticClass(),    TDrawGrid::StaticClass(),
       TPageControl::StaticClass(),   TTabSheet::StaticClass(),      TBitBtn::StaticClass(),
       TSplitter::StaticClass(),      TLabel::StaticClass(),         TImage::StaticClass(),
-      TShape::StaticClass(),         TBevel::StaticClass(),         TSpeedButton::StaticClass()};
+      TShape::StaticClass(),         TBevel::StaticClass(),         TSpeedButton::StaticClass(),
+      TMainMenu::StaticClass(),      TPopupMenu::StaticClass(),     TMenuItem::StaticClass()};
   return classes;
 }
 

@@ -1,5 +1,6 @@
 #include "controls/WinControl.h"
 
+#include "controls/ContextPopup.h"
 #include "controls/ControlStateMark.h"
 #include "controls/ReflectedMessages.h"
 #include "controls/WindowOrg.h"
@@ -249,6 +250,9 @@ void TWinControl::WndProc(TMessage& message) {
         return;
       }
       break;
+    case WM_CONTEXTMENU:
+      if (OpenContextPopup(*this, message)) return;  // the menu may have freed this control
+      break;
     case WM_NCDESTROY:
       TControl::WndProc(message);
       (void)window_.Detach();  // the window is gone
@@ -269,7 +273,11 @@ void TWinControl::WndProc(TMessage& message) {
         message.Result = reinterpret_cast<LRESULT>(brush_->Handle());
         return;
       }
-      if (IsMouseMessage(message.Msg) && RouteMouseToChild(message)) return;
+      if (IsMouseMessage(message.Msg) && RouteMouseToChild(message)) {
+        // The window still makes its WM_CONTEXTMENU from a right button let go over a child
+        // without a window, whose popup menu that opens.
+        if (message.Msg != WM_RBUTTONUP) return;
+      }
       break;
   }
   TControl::WndProc(message);

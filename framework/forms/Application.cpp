@@ -5,6 +5,7 @@
 #include "forms/Form.h"
 #include "forms/Forms.h"
 #include "forms/KeyboardNavigation.h"
+#include "forms/MenuKeys.h"
 #include "graphics/Icon.h"
 #include "windows/ExceptionBoundary.h"
 #include "windows/WindowClass.h"
@@ -202,7 +203,7 @@ bool TApplication::IsDialogKey(const MSG& msg) {
   // A click the key causes is raised from here, as from a window procedure: its error goes
   // to the application's handler.
   try {
-    return target && HandleDialogKey(*target, msg);
+    return target && (HandleMenuShortCut(*target, msg) || HandleDialogKey(*target, msg));
   } catch (...) {
     HandleException(std::current_exception());
     return true;

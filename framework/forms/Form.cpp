@@ -49,6 +49,8 @@ void TCustomForm::DeclarePublished(TPublishedTable& table) {
   table.Property(L"Position", &TCustomForm::Position, &TCustomForm::SetPosition, positionNames).Default(poDesigned);
   table.Property(L"WindowState", &TCustomForm::WindowState, &TCustomForm::SetWindowState, windowStateNames)
       .Default(wsNormal);
+  table.Property(L"Menu", &TCustomForm::Menu, &TCustomForm::SetMenu);
+  table.Property(L"PopupMenu", &TCustomForm::PopupMenu, &TCustomForm::SetPopupMenu);
   table.Property(L"OnActivate", &TCustomForm::OnActivate, &TCustomForm::SetOnActivate);
   table.Property(L"OnClick", &TCustomForm::OnClick, &TCustomForm::SetOnClick);
   table.Property(L"OnClose", &TCustomForm::OnClose, &TCustomForm::SetOnClose);
@@ -82,6 +84,22 @@ void TCustomForm::SetActiveControl(TWinControl* control) {
 void TCustomForm::Notification(TComponent* component, TOperation operation) {
   TScrollingWinControl::Notification(component, operation);
   if (operation == opRemove && component == activeControl_) activeControl_ = nullptr;
+  if (operation == opRemove && component == menu_) {
+    menu_->AttachTo(nullptr);
+    menu_ = nullptr;
+  }
+}
+
+void TCustomForm::SetMenu(TMainMenu* menu) {
+  if (menu == menu_) return;
+  if (menu_) {
+    menu_->AttachTo(nullptr);
+    RemoveFreeNotification(menu_);
+  }
+  menu_ = menu;
+  if (!menu_) return;
+  FreeNotification(menu_);
+  if (HandleAllocated()) menu_->AttachTo(Handle());
 }
 
 void TCustomForm::ControlFocused(TWinControl* control) {
@@ -123,6 +141,7 @@ void TCustomForm::CreateParams(TCreateParams& params) {
 void TCustomForm::CreateHandleDone() {
   // A form shows the application's icon in its caption.
   if (Application) Application->ShowIconOn(Handle());
+  if (menu_) menu_->AttachTo(Handle());
   // Focus rectangles and access keys stay hidden until the keyboard is used.
   SendMessageW(Handle(), WM_CHANGEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
 }
@@ -257,6 +276,19 @@ void TCustomForm::WndProc(TMessage& message) {
       TScrollingWinControl::WndProc(message);
       FocusActiveControl();
       return;
+    case WM_COMMAND:
+      // A chosen item of the menu bar; its click may free the form.
+      if (message.LParam == 0 && HIWORD(message.WParam) == 0 && menu_ && menu_->FindItem(LOWORD(message.WParam))) {
+        message.Result = 0;
+        menu_->DispatchCommand(LOWORD(message.WParam));
+        return;
+      }
+      break;
+    case WM_DESTROY:
+      // Destroying a window destroys its menu: the menu bar is taken off first and put on the
+      // window made next.
+      if (menu_) menu_->AttachTo(nullptr);
+      break;
     case WM_SYSCOMMAND:
       if ((message.WParam & 0xFFF0) == SC_MINIMIZE && MinimisesApplication()) {
         Application->Minimize();

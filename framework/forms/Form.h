@@ -2,6 +2,7 @@
 // Forms: top-level windows owned by the application window, with a caption, a place on the
 // screen, a window state, and the events of their life (create, activate, close, paint).
 
+#include "controls/Menus.h"
 #include "controls/WinControl.h"
 #include "graphics/Canvas.h"
 
@@ -30,9 +31,9 @@ public:
   explicit TCustomForm(TComponent* owner);
   ~TCustomForm() override;
   // Published: Left, Top, Width, Height, ClientWidth, ClientHeight (read only from a stored
-  // form), Caption, Color, Font, ActiveControl, Position, WindowState, OnActivate, OnClick,
-  // OnClose, OnCreate, OnPaint, OnShow; and a form class's own handler methods in its own
-  // table.
+  // form), Caption, Color, Font, ActiveControl, Position, WindowState, Menu, PopupMenu,
+  // OnActivate, OnClick, OnClose, OnCreate, OnPaint, OnShow; and a form class's own handler
+  // methods in its own table.
   static void DeclarePublished(TPublishedTable& table);
 
   // poDesigned keeps Left and Top; poScreenCenter centres the form when its window is made.
@@ -59,6 +60,10 @@ public:
   void SetActiveControl(TWinControl* control);
   // Moves the focus to the tab stop after (before) `current` in tab order, round the end.
   void SelectNext(TWinControl* current, bool forward);
+
+  // The menu bar; it follows the form's window when that is made again.
+  TMainMenu* Menu() const noexcept { return menu_; }
+  void SetMenu(TMainMenu* menu);
 
   TCanvas* Canvas() const noexcept { return canvas_.get(); }
   void PaintWindow(HDC dc) override;
@@ -100,6 +105,7 @@ private:
   TPosition position_ = poDesigned;
   TWindowState windowState_ = wsNormal;
   TWinControl* activeControl_ = nullptr;
+  TMainMenu* menu_ = nullptr;
   TNotifyEvent onCreate_;
   TNotifyEvent onShow_;
   TNotifyEvent onActivate_;
