@@ -203,7 +203,7 @@ bool TApplication::IsDialogKey(const MSG& msg) {
   // A click the key causes is raised from here, as from a window procedure: its error goes
   // to the application's handler.
   try {
-    return target && (HandleMenuShortCut(*target, msg) || HandleDialogKey(*target, msg));
+    return target && (HandleMenuKey(*target, msg) || HandleDialogKey(*target, msg));
   } catch (...) {
     HandleException(std::current_exception());
     return true;

@@ -23,7 +23,13 @@ TControl* ControlOfWindow(TCustomForm& form, HWND window) {
 
 }  // namespace
 
-bool HandleMenuShortCut(TCustomForm& form, const MSG& message) {
+bool HandleMenuKey(TCustomForm& form, const MSG& message) {
+  if (message.message == WM_KEYUP && message.wParam == VK_APPS && message.hwnd) {
+    // Windows makes this WM_CONTEXTMENU in DefWindowProc, Wine does not: made here for both,
+    // and the key-up stops here so that Windows does not make it twice.
+    SendMessageW(message.hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(message.hwnd), MAKELPARAM(-1, -1));
+    return true;
+  }
   if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN) return false;
   const TShortCut shortCut = ShortCutOfKey(static_cast<WORD>(message.wParam));
   if (shortCut == scNone) return false;

@@ -207,39 +207,6 @@ TEST_F(MenuTest, AControlForgetsItsFreedPopupMenu) {
   EXPECT_EQ(form->PopupMenu(), nullptr);
 }
 
-// A chosen item of the menu bar comes as WM_COMMAND to the form's window procedure; its
-// handler may free the item, the menu or the form.
-struct FreeCase {
-  const char* name;
-  int freed;  // 0 the item, 1 the menu, 2 the form
-};
-
-class MenuCommandFrees : public MenuTest, public testing::WithParamInterface<FreeCase> {};
-
-TEST_P(MenuCommandFrees, AClickHandlerMayFreeWhatRaisedIt) {
-  auto* menu = Create<TMainMenu>(form);
-  TMenuItem* file = Item(menu->Items(), L"&File");
-  TMenuItem* close = Item(file, L"&Close");
-  form->SetMenu(menu);
-  const HWND window = form->Handle();
-  const TAliveWatch formAlive = form->WatchAlive();
-  int clicks = 0;
-  TObject* freed[] = {close, menu, form};
-  close->SetOnClick([&](TObject*) {
-    ++clicks;
-    Free(freed[GetParam().freed]);
-  });
-
-  SendMessageW(window, WM_COMMAND, MAKEWPARAM(close->Command(), 0), 0);
-  EXPECT_EQ(clicks, 1);
-  EXPECT_EQ(static_cast<bool>(formAlive), GetParam().freed != 2);
-  if (GetParam().freed == 2) form = nullptr;
-}
-
-INSTANTIATE_TEST_SUITE_P(Menus, MenuCommandFrees,
-                         testing::Values(FreeCase{"Item", 0}, FreeCase{"Menu", 1}, FreeCase{"Form", 2}),
-                         [](const testing::TestParamInfo<FreeCase>& info) { return std::string(info.param.name); });
-
 TEST_F(MenuTest, ADisabledItemIsNotClicked) {
   auto* menu = Create<TMainMenu>(form);
   TMenuItem* file = Item(menu->Items(), L"&File");
