@@ -10,7 +10,7 @@ namespace vcl {
 
 extern const TEnumInfo alignNames;
 
-// Left, Top, Width, Height, Align, Visible, Color, ParentColor, Font, ParentFont, OnClick.
+// Left, Top, Width, Height, Align, Visible, Enabled, Color, ParentColor, Font, ParentFont, OnClick.
 void DeclareControlProperties(TPublishedTable& table);
 // TabOrder and TabStop of a windowed control; TabStop is stored when it differs from the
 // class's own setting.

@@ -30,7 +30,7 @@ public:
   explicit TCustomForm(TComponent* owner);
   ~TCustomForm() override;
   // Published: Left, Top, Width, Height, ClientWidth, ClientHeight (read only from a stored
-  // form), Caption, Color, Font, ActiveControl, Position, WindowState, OnActivate, OnClick,
+  // form), Caption, Enabled, Color, Font, ActiveControl, Position, WindowState, OnActivate, OnClick,
   // OnClose, OnCreate, OnPaint, OnShow; and a form class's own handler methods in its own
   // table.
   static void DeclarePublished(TPublishedTable& table);
@@ -85,6 +85,7 @@ protected:
   void CreateHandleDone() override;
   void VisibleChanged() override;
   void ControlFocused(TWinControl* control) override;
+  void FocusedControlDisabled(TWinControl* control) override;
   void Notification(TComponent* component, TOperation operation) override;
   virtual void Paint() { onPaint_(this); }
 
@@ -106,6 +107,9 @@ private:
   TCloseEvent onClose_;
   TNotifyEvent onPaint_;
 };
+
+// The form whose window that is, or null: any form of this thread, whoever owns it.
+TCustomForm* FindForm(HWND window);
 
 class TForm : public TCustomForm {
   VCL_CLASS(TForm, TCustomForm)
