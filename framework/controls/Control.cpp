@@ -70,6 +70,18 @@ void TControl::VisibleChanged() {
   RequestAlign();
 }
 
+void TControl::SetEnabled(bool enabled) {
+  if (enabled == enabled_) return;
+  enabled_ = enabled;
+  EnabledChanged();
+}
+
+bool TControl::EnabledWithParents() const noexcept {
+  for (const TControl* control = this; control; control = control->parent_)
+    if (!control->enabled_) return false;
+  return true;
+}
+
 void TControl::SetParent(TWinControl* parent) {
   if (parent == parent_) return;
   if (parent == this) throw EComponentError(L"A control cannot be its own parent");

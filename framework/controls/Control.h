@@ -71,6 +71,14 @@ public:
   void Show() { SetVisible(true); }
   void Hide() { SetVisible(false); }
 
+  // Whether the control takes input. A disabled parent disables what it holds: Windows keeps
+  // windowed children from the mouse, windowless ones paint disabled, and the keyboard passes
+  // over all of them.
+  bool Enabled() const noexcept { return enabled_; }
+  void SetEnabled(bool enabled);
+  // Whether the control and every parent above it are enabled.
+  bool EnabledWithParents() const noexcept;
+
   TWinControl* Parent() const noexcept { return parent_; }
   virtual void SetParent(TWinControl* parent);
   // The form reader nests controls by their parents; only a windowed control can be one.
@@ -128,6 +136,7 @@ protected:
   virtual void FontChanged() { Invalidate(); }
   virtual void ColorChanged() { Invalidate(); }
   virtual void VisibleChanged();
+  virtual void EnabledChanged() { Invalidate(); }
   // The bounds were stored; a windowed control moves its window.
   virtual void BoundsChanged(const RECT& previous);
 
@@ -147,6 +156,7 @@ private:
   int width_ = 0;
   int height_ = 0;
   bool visible_ = true;
+  bool enabled_ = true;
   TWinControl* parent_ = nullptr;
   TAlign align_ = alNone;
   std::wstring text_;

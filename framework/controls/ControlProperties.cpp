@@ -13,6 +13,7 @@ void DeclareControlProperties(TPublishedTable& table) {
   table.Property(L"Height", &TControl::Height, &TControl::SetHeight);
   table.Property(L"Align", &TControl::Align, &TControl::SetAlign, alignNames).Default(alNone);
   table.Property(L"Visible", &TControl::Visible, &TControl::SetVisible).Default(true);
+  table.Property(L"Enabled", &TControl::Enabled, &TControl::SetEnabled).Default(true);
   table.Property(L"Color", &TControl::Color, &TControl::SetColor)
       .Stored([](const TControl& c) { return !c.ParentColor(); })
       .Identifiers(ColorIdentifiers());

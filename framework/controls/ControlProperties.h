@@ -10,8 +10,8 @@ namespace vcl {
 
 extern const TEnumInfo alignNames;
 
-// Left, Top, Width, Height, Align, Visible, Color, ParentColor, Font, ParentFont, PopupMenu,
-// OnClick.
+// Left, Top, Width, Height, Align, Visible, Enabled, Color, ParentColor, Font, ParentFont,
+// PopupMenu, OnClick.
 void DeclareControlProperties(TPublishedTable& table);
 // TabOrder and TabStop of a windowed control; TabStop is stored when it differs from the
 // class's own setting.

@@ -136,6 +136,16 @@ void TCustomLabel::Paint() {
     canvas.FillRect(rect);
   }
   canvas.Brush()->SetStyle(bsClear);
+  if (EnabledWithParents()) {
+    canvas.DrawText(rect, Caption(), TextFormat());
+    return;
+  }
+  // Disabled text as Windows draws it: a highlight one pixel down and right under the shadow.
+  OffsetRect(&rect, 1, 1);
+  canvas.Font()->SetColor(clBtnHighlight);
+  canvas.DrawText(rect, Caption(), TextFormat());
+  OffsetRect(&rect, -1, -1);
+  canvas.Font()->SetColor(clBtnShadow);
   canvas.DrawText(rect, Caption(), TextFormat());
 }
 

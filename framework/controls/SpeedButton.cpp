@@ -66,12 +66,15 @@ void TSpeedButton::Paint() {
   const int textWidth = caption.empty() ? 0 : canvas.TextWidth(caption);
   const int spacing = glyphWidth && textWidth ? 4 : 0;
   const int left = (Width() - glyphWidth - spacing - textWidth) / 2 + shift;
+  // The glyph's second image, when it has one, is its disabled look.
+  const bool enabled = EnabledWithParents();
   if (glyphWidth) {
-    const int image = pressed_ && numGlyphs_ >= 3 ? 2 : 0;
+    const int image = !enabled && numGlyphs_ >= 2 ? 1 : pressed_ && numGlyphs_ >= 3 ? 2 : 0;
     DrawGlyph(canvas.Handle(), *glyph_, numGlyphs_, image, left, (Height() - glyphHeight) / 2 + shift);
   }
   if (textWidth) {
     canvas.Brush()->SetStyle(bsClear);
+    if (!enabled) canvas.Font()->SetColor(clGrayText);
     canvas.TextOut(left + glyphWidth + spacing, (Height() - canvas.TextHeight(caption)) / 2 + shift, caption);
   }
 }

@@ -119,7 +119,7 @@ void TWinControl::SetTabStop(bool tabStop) {
 }
 
 bool TWinControl::CanFocus() const {
-  return window_ && IsWindowVisible(window_.Get()) && IsWindowEnabled(window_.Get());
+  return window_ && IsWindowVisible(window_.Get()) && IsWindowEnabled(window_.Get()) && EnabledWithParents();
 }
 
 bool TWinControl::Focused() const { return window_ && GetFocus() == window_.Get(); }
@@ -135,6 +135,7 @@ void TWinControl::CreateParams(TCreateParams& params) {
   params.Caption = TControl::GetText();
   params.Style = WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
   if (Visible()) params.Style |= WS_VISIBLE;
+  if (!Enabled()) params.Style |= WS_DISABLED;
   if (tabStop_) params.Style |= WS_TABSTOP;
   params.X = Left();
   params.Y = Top();
@@ -295,7 +296,7 @@ bool TWinControl::RouteMouseToChild(TMessage& message) {
     for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
       TControl* control = *it;
       const RECT bounds = control->BoundsRect();
-      if (!dynamic_cast<TWinControl*>(control) && control->Visible() && PtInRect(&bounds, at)) {
+      if (!dynamic_cast<TWinControl*>(control) && control->Visible() && control->Enabled() && PtInRect(&bounds, at)) {
         target = control;
         break;
       }
@@ -489,6 +490,20 @@ void TWinControl::ColorChanged() {
 void TWinControl::VisibleChanged() {
   if (window_) ShowWindow(window_.Get(), Visible() ? SW_SHOWNA : SW_HIDE);
   TControl::VisibleChanged();
+}
+
+// The focus leaves before the window is disabled: Windows would leave it on no window at all.
+void TWinControl::EnabledChanged() {
+  if (!window_) return;
+  const HWND focus = GetFocus();
+  if (!Enabled() && Parent() && focus && (focus == window_.Get() || IsChild(window_.Get(), focus))) {
+    TWinControl* outermost = Parent();
+    while (outermost->Parent()) outermost = outermost->Parent();
+    outermost->FocusedControlDisabled(this);
+  }
+  EnableWindow(window_.Get(), Enabled());
+  // The windowless controls anywhere under it paint as their parents are now.
+  RedrawWindow(window_.Get(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void TWinControl::BoundsChanged(const RECT& previous) {

@@ -121,6 +121,9 @@ protected:
   virtual void CreateHandleDone() {}
   // Told, on the outermost windowed parent (the form), that a control under it took the focus.
   virtual void ControlFocused(TWinControl* /*control*/) {}
+  // Told, on the outermost windowed parent, that a control holding the focus (itself or a
+  // control under it) is being disabled: the focus has to go elsewhere.
+  virtual void FocusedControlDisabled(TWinControl* /*control*/) {}
 
   void DefaultHandler(TMessage& message) override;
   std::wstring GetText() const override;
@@ -128,6 +131,7 @@ protected:
   void FontChanged() override;
   void ColorChanged() override;
   void VisibleChanged() override;
+  void EnabledChanged() override;
   void BoundsChanged(const RECT& previous) override;
   // The DC a WM_PAINT without one paints into: the paint of the window on screen.
   void PaintHandler(TMessage& message);

@@ -21,6 +21,9 @@ namespace {
 
 TFormReader formReader = nullptr;
 
+// Posted to the application window: the queued calls are waiting.
+const UINT CM_QUEUEDCALLS = RegisterWindowMessageW(L"vcl.QueuedCalls");
+
 std::wstring ExecutableBaseName() {
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {
@@ -195,11 +198,8 @@ std::vector<HWND> TApplication::FormWindows(Predicate predicate) {
 
 bool TApplication::IsDialogKey(const MSG& msg) {
   if (!msg.hwnd || msg.message < WM_KEYFIRST || msg.message > WM_KEYLAST) return false;
-  const HWND root = GetAncestor(msg.hwnd, GA_ROOT);
-  TCustomForm* target = nullptr;
-  ForEachForm([&](TCustomForm& form) {
-    if (form.Handle() == root) target = &form;
-  });
+  // Any form of the program, also one made without an owner or owned by another component.
+  TCustomForm* target = FindForm(GetAncestor(msg.hwnd, GA_ROOT));
   // A click the key causes is raised from here, as from a window procedure: its error goes
   // to the application's handler.
   try {
@@ -308,11 +308,45 @@ void TApplication::ActivateLastForm() {
   if (form) SetForegroundWindow(form);
 }
 
+void TApplication::Queue(TAliveWatch alive, std::function<void()> call) {
+  queued_.push_back({std::move(alive), std::move(call)});
+  PostQueuedCalls();
+}
+
+void TApplication::PostQueuedCalls() {
+  if (queued_.empty() || queuedCallsPosted_) return;
+  queuedCallsPosted_ = PostMessageW(window_.Get(), CM_QUEUEDCALLS, 0, 0) != FALSE;
+}
+
+// The calls waiting now; those they queue wait for the next round, so that the loop goes on.
+// The application may be freed by a call (its unit finished): nothing of it is touched then.
+void TApplication::RunQueuedCalls() {
+  queuedCallsPosted_ = false;
+  const TAliveWatch application = WatchAlive();
+  for (std::size_t waiting = queued_.size(); waiting > 0 && application; --waiting) {
+    TQueuedCall next = std::move(queued_.front());
+    queued_.pop_front();
+    if (!next.alive) continue;
+    try {
+      next.call();
+    } catch (...) {
+      if (application) HandleException(std::current_exception());
+    }
+  }
+  if (application) PostQueuedCalls();
+}
+
 bool TApplication::ProcessMessage() {
+  // A request another loop took (and left alone) is made again.
+  PostQueuedCalls();
   MSG msg;
   if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) return false;
   if (msg.message == WM_QUIT) {
     terminated_ = true;
+    return true;
+  }
+  if (msg.message == CM_QUEUEDCALLS && msg.hwnd == window_.Get()) {
+    RunQueuedCalls();
     return true;
   }
   if (IsDialogKey(msg)) return true;
@@ -392,6 +426,12 @@ LRESULT TApplication::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       (void)window_.Detach();
       break;
     default:
+      // Another loop dispatched the request: the calls wait for the application's own loop,
+      // which asks again.
+      if (message == CM_QUEUEDCALLS) {
+        queuedCallsPosted_ = false;
+        return 0;
+      }
       break;
   }
   return hook_.CallNext(message, wParam, lParam);

@@ -4,6 +4,7 @@
 // and the handler of exceptions that reach a window procedure. FormsUnit (forms/Forms.h) makes
 // the one instance, `Application`.
 
+#include "core/AliveToken.h"
 #include "core/Component.h"
 #include "core/Event.h"
 #include "core/Exceptions.h"
@@ -11,6 +12,7 @@
 #include "windows/WindowHandle.h"
 #include "windows/WindowHook.h"
 
+#include <deque>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -112,6 +114,15 @@ public:
   // taskbar button) brings to the front.
   void FormActivated(HWND form) noexcept { activeForm_ = form; }
 
+  // Runs `call` once the message being handled now is done, from the application's own message
+  // loop (Run, ProcessMessages, HandleMessage), never from another loop that dispatches
+  // messages meanwhile (a shell call's wait, a message box). Calls run in the order queued; one
+  // whose watch reports its object freed by then is dropped. A handler that runs inside a
+  // library call queues what it wants done there (docs/framework.md, "Calls that dispatch
+  // messages"). An error from the call goes to HandleException.
+  //   Application->Queue(form->WatchAlive(), [form] { form->Close(); });
+  void Queue(TAliveWatch alive, std::function<void()> call);
+
   // Handles every message waiting, then returns.
   void ProcessMessages();
   // Handles one message, waiting for one if none is there.
@@ -132,6 +143,9 @@ protected:
 
 private:
   bool ProcessMessage();
+  // Asks the loop to run the queued calls, unless a request is on its way.
+  void PostQueuedCalls();
+  void RunQueuedCalls();
   // Offers a key message to the form it is for (forms/KeyboardNavigation.h); true when the
   // form acted on it.
   bool IsDialogKey(const MSG& msg);
@@ -169,6 +183,13 @@ private:
   bool changingState_ = false;
   bool terminated_ = false;
   TExceptionEvent onException_;
+  struct TQueuedCall {
+    TAliveWatch alive;
+    std::function<void()> call;
+  };
+  std::deque<TQueuedCall> queued_;
+  // A request to run them is in the application window's queue.
+  bool queuedCallsPosted_ = false;
 };
 
 }  // namespace vcl

@@ -13,6 +13,8 @@ namespace {
 
 // Posted by Release: the form frees itself when the message comes round.
 const UINT CM_RELEASE = RegisterWindowMessageW(L"vcl.FormRelease");
+// Sent to a window: a form answers with itself.
+const UINT CM_FORMOBJECT = RegisterWindowMessageW(L"vcl.FormObject");
 
 }  // namespace
 
@@ -43,6 +45,7 @@ void TCustomForm::DeclarePublished(TPublishedTable& table) {
   table.Property(L"ClientWidth", &TCustomForm::ClientWidth, &TCustomForm::SetClientWidth).NotStored();
   table.Property(L"ClientHeight", &TCustomForm::ClientHeight, &TCustomForm::SetClientHeight).NotStored();
   table.Property(L"Caption", &TCustomForm::Caption, &TCustomForm::SetCaption);
+  table.Property(L"Enabled", &TCustomForm::Enabled, &TCustomForm::SetEnabled).Default(true);
   table.Property(L"Color", &TCustomForm::Color, &TCustomForm::SetColor).Identifiers(ColorIdentifiers());
   table.Property(L"Font", &TCustomForm::Font, nullptr);
   table.Property(L"ActiveControl", &TCustomForm::ActiveControl, &TCustomForm::SetActiveControl);
@@ -112,6 +115,14 @@ void TCustomForm::ControlFocused(TWinControl* control) {
   });
 }
 
+// The next tab stop after the control takes the focus; with none the form keeps it itself.
+void TCustomForm::FocusedControlDisabled(TWinControl* control) {
+  if (TWinControl* next = FindNextControl(*this, control, true))
+    next->SetFocus();
+  else
+    ::SetFocus(Handle());
+}
+
 void TCustomForm::FocusActiveControl() {
   TWinControl* target = activeControl_ && activeControl_->CanFocus() ? activeControl_ : FindNextControl(*this, nullptr, true);
   if (target) target->SetFocus();
@@ -123,7 +134,7 @@ void TCustomForm::SelectNext(TWinControl* current, bool forward) {
 
 void TCustomForm::CreateParams(TCreateParams& params) {
   TScrollingWinControl::CreateParams(params);
-  params.Style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+  params.Style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | (params.Style & WS_DISABLED);
   // The form with the application's button stands alone on the taskbar; the others are owned
   // by the application window and have none.
   if (Application && Application->CarriesTaskbarButton(*this))
@@ -253,9 +264,18 @@ void TCustomForm::PaintWindow(HDC dc) {
   PaintOnCanvas(*canvas_, dc, *this, [this] { Paint(); });
 }
 
+TCustomForm* FindForm(HWND window) {
+  if (!window || GetWindowThreadProcessId(window, nullptr) != GetCurrentThreadId()) return nullptr;
+  return reinterpret_cast<TCustomForm*>(SendMessageW(window, CM_FORMOBJECT, 0, 0));
+}
+
 void TCustomForm::WndProc(TMessage& message) {
   if (message.Msg == CM_RELEASE) {
     Free(this);  // nothing of this object may be touched after this
+    return;
+  }
+  if (message.Msg == CM_FORMOBJECT) {
+    message.Result = reinterpret_cast<LRESULT>(this);
     return;
   }
   switch (message.Msg) {

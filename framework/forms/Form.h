@@ -31,9 +31,9 @@ public:
   explicit TCustomForm(TComponent* owner);
   ~TCustomForm() override;
   // Published: Left, Top, Width, Height, ClientWidth, ClientHeight (read only from a stored
-  // form), Caption, Color, Font, ActiveControl, Position, WindowState, Menu, PopupMenu,
-  // OnActivate, OnClick, OnClose, OnCreate, OnPaint, OnShow; and a form class's own handler
-  // methods in its own table.
+  // form), Caption, Enabled, Color, Font, ActiveControl, Position, WindowState, Menu,
+  // PopupMenu, OnActivate, OnClick, OnClose, OnCreate, OnPaint, OnShow; and a form class's own
+  // handler methods in its own table.
   static void DeclarePublished(TPublishedTable& table);
 
   // poDesigned keeps Left and Top; poScreenCenter centres the form when its window is made.
@@ -90,6 +90,7 @@ protected:
   void CreateHandleDone() override;
   void VisibleChanged() override;
   void ControlFocused(TWinControl* control) override;
+  void FocusedControlDisabled(TWinControl* control) override;
   void Notification(TComponent* component, TOperation operation) override;
   virtual void Paint() { onPaint_(this); }
 
@@ -112,6 +113,9 @@ private:
   TCloseEvent onClose_;
   TNotifyEvent onPaint_;
 };
+
+// The form whose window that is, or null: any form of this thread, whoever owns it.
+TCustomForm* FindForm(HWND window);
 
 class TForm : public TCustomForm {
   VCL_CLASS(TForm, TCustomForm)

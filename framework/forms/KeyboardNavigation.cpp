@@ -15,12 +15,14 @@ namespace {
 bool KeyDown(int key) { return GetKeyState(key) < 0; }
 
 // The controls under the container that show and take input, in tab order, parents before
-// their children: a hidden page and what it holds are not among them.
-void CollectFocusable(TWinControl& container, std::vector<TWinControl*>& out) {
+// their children: a hidden page and what it holds are not among them. `place` is kept in its
+// place whatever its state, so that the search can start after a control that has just been
+// disabled.
+void CollectFocusable(TWinControl& container, const TWinControl* place, std::vector<TWinControl*>& out) {
   for (TWinControl* child : container.TabList()) {
-    if (!child->CanFocus()) continue;
-    out.push_back(child);
-    CollectFocusable(*child, out);
+    const bool focusable = child->CanFocus();
+    if (focusable || child == place) out.push_back(child);
+    if (focusable) CollectFocusable(*child, place, out);
   }
 }
 
@@ -86,7 +88,7 @@ bool DialogChar(TWinControl& container, wchar_t key) {
   for (int i = 0; i < container.ControlCount(); ++i) {
     TControl* control = container.Controls(i);
     auto* windowed = dynamic_cast<TWinControl*>(control);
-    if (windowed ? !windowed->CanFocus() : !control->Visible()) continue;
+    if (windowed ? !windowed->CanFocus() : !control->Visible() || !control->Enabled()) continue;
     // The control may free the form when it takes the key: nothing is touched after that.
     if (control->Perform(CM_DIALOGCHAR, key, 0)) return true;
     if (windowed && DialogChar(*windowed, key)) return true;
@@ -146,14 +148,14 @@ bool HandleKeyDown(TCustomForm& form, TWinControl* focused, WPARAM key, LRESULT 
 
 TWinControl* FindNextControl(TWinControl& container, TWinControl* current, bool forward) {
   std::vector<TWinControl*> order;
-  CollectFocusable(container, order);
+  CollectFocusable(container, current, order);
   if (!forward) std::reverse(order.begin(), order.end());
   const auto at = std::find(order.begin(), order.end(), current);
   // From just after the current control round to it; from the start when it is not there.
   const std::size_t first = at == order.end() ? 0 : static_cast<std::size_t>(at - order.begin()) + 1;
   for (std::size_t i = 0; i < order.size(); ++i) {
     TWinControl* candidate = order[(first + i) % order.size()];
-    if (IsTabStop(*candidate)) return candidate;
+    if (candidate->CanFocus() && IsTabStop(*candidate)) return candidate;
   }
   return nullptr;
 }

@@ -17,6 +17,21 @@ namespace {
 
 std::wstring Quoted(std::wstring_view text) { return L"'" + std::wstring(text) + L"'"; }
 
+// The stored name, or, when the root's owner already has a component of that name (a second
+// form of the same class), the first free one of Name_1, Name_2 ...
+std::wstring FreeRootName(const TComponent& root, const std::wstring& stored) {
+  const TComponent* owner = root.Owner();
+  auto taken = [&](const std::wstring& name) {
+    const TComponent* found = owner ? owner->FindComponent(name) : nullptr;
+    return found && found != &root;
+  };
+  if (!taken(stored)) return stored;
+  for (int number = 1;; ++number) {
+    std::wstring name = stored + L"_" + std::to_wstring(number);
+    if (!taken(name)) return name;
+  }
+}
+
 std::wstring Joined(const std::vector<std::wstring>& names) {
   std::wstring text;
   for (const std::wstring& name : names) text += (text.empty() ? L"" : L", ") + name;
@@ -73,7 +88,8 @@ private:
     if (mode_ == rmDesigning) root_.SetDesigning(true);
     root_.BeginLoading();
     loading_.push_back(&root_);
-    if (!tree.name.empty()) AtPosition(tree.position, [&] { root_.SetName(tree.name); });
+    storedRootName_ = tree.name;
+    if (!tree.name.empty()) AtPosition(tree.position, [&] { root_.SetName(FreeRootName(root_, tree.name)); });
     ReadProperties(root_, tree.properties);
     for (const TObjectNode& child : tree.children) ReadChild(child, &root_);
     ResolveReferences();
@@ -262,7 +278,8 @@ private:
   void ResolveReferences() {
     for (const TFixup& fixup : fixups_) {
       TComponent* component =
-          ClassNameIs(root_.Name(), fixup.name) ? &root_ : root_.FindComponent(fixup.name);
+          ClassNameIs(storedRootName_, fixup.name) || ClassNameIs(root_.Name(), fixup.name) ? &root_
+                                                                                : root_.FindComponent(fixup.name);
       if (!component)
         Fail(fixup.position, L"Unknown component " + Quoted(fixup.name) + L": expected a component of " +
                                  (root_.Name().empty() ? root_.ClassName() : root_.Name()));
@@ -276,6 +293,8 @@ private:
   TComponent& root_;
   const std::wstring& source_;
   TReadMode mode_;
+  // The root's name in the text, which its own references use, whatever name it was given.
+  std::wstring storedRootName_;
   std::vector<TComponent*> created_;
   std::vector<TComponent*> loading_;
   std::vector<TFixup> fixups_;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,72 @@ TEST_F(KeyboardTest, TabOrderIsCreationOrderUntilChanged) {
   Press(tab);
   Press(tab);
   EXPECT_EQ(FocusedName(), L"Beta") << "a control that is no tab stop is passed over";
+}
+
+// Disabled controls, or controls on a disabled parent, are no stops, have no access keys and
+// are not pressed by Enter or Esc.
+struct DisabledCase {
+  const char* name;
+  std::vector<std::wstring> disabled;
+  const wchar_t* start;
+  Key key;
+  const wchar_t* focused;
+  std::vector<std::wstring> clicks;
+};
+
+class DisabledTable : public KeyboardTest, public testing::WithParamInterface<DisabledCase> {};
+
+TEST_P(DisabledTable, DisabledControlsTakeNoKeys) {
+  const DisabledCase& c = GetParam();
+  Control(c.start)->SetFocus();
+  for (const std::wstring& name : c.disabled) static_cast<TControl*>(form->FindComponent(name))->SetEnabled(false);
+  ASSERT_EQ(FocusedName(), c.start);
+  Press(c.key);
+  EXPECT_EQ(FocusedName(), c.focused);
+  EXPECT_EQ(clicks, c.clicks);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Disabled, DisabledTable,
+    testing::Values(DisabledCase{"TabPassesADisabledControl", {L"Alpha"}, L"Name", tab, L"Beta", {}},
+                    DisabledCase{"TabPassesADisabledPanel", {L"Panel"}, L"Name", tab, L"Check", {}},
+                    DisabledCase{"BackTabPassesADisabledGroup", {L"Group"}, L"Pages", backTab, L"Beta", {}},
+                    DisabledCase{"NoAccessKeyOnADisabledButton", {L"Beta"}, L"Name", {'B', {VK_MENU}}, L"Name", {}},
+                    DisabledCase{"NoAccessKeyInADisabledPanel", {L"Panel"}, L"Name", {'A', {VK_MENU}}, L"Name", {}},
+                    DisabledCase{"NoAccessKeyOnADisabledLabel", {L"NameLabel"}, L"Cancel", {'N', {VK_MENU}}, L"Cancel", {}},
+                    DisabledCase{"EnterPassesADisabledDefaultButton", {L"OK"}, L"Name", {VK_RETURN}, L"Name", {}},
+                    DisabledCase{"EscPassesADisabledCancelButton", {L"Cancel"}, L"Name", {VK_ESCAPE}, L"Name", {}}),
+    [](const testing::TestParamInfo<DisabledCase>& info) { return std::string(info.param.name); });
+
+TEST_F(KeyboardTest, TheFocusLeavesAControlThatIsDisabledForTheNextStop) {
+  Control(L"Name")->SetFocus();
+  Control(L"Name")->SetEnabled(false);
+  EXPECT_EQ(FocusedName(), L"Alpha");
+  Control(L"Beta")->SetFocus();
+  Control(L"Panel")->SetEnabled(false);  // the focus is inside it
+  EXPECT_EQ(FocusedName(), L"Check");
+  Press(backTab);
+  EXPECT_EQ(FocusedName(), L"Cancel") << "back over the disabled panel and edit, round the start";
+  Control(L"Name")->SetEnabled(true);
+  Press(tab);
+  EXPECT_EQ(FocusedName(), L"Name");
+}
+
+TEST_F(KeyboardTest, AFormWithoutAnOwnerWorksFromTheKeyboardToo) {
+  auto own = std::make_unique<TForm>(nullptr);
+  auto* first = Create<TButton>(own.get());
+  first->SetParent(own.get());
+  auto* second = Create<TButton>(own.get());
+  second->SetParent(own.get());
+  second->SetTop(40);
+  int clicks = 0;
+  second->SetOnClick([&](TObject*) { ++clicks; });
+  own->Show();
+  first->SetFocus();
+  Press(tab);
+  EXPECT_TRUE(second->Focused());
+  Press({VK_RETURN});
+  EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(KeyboardTest, DisabledAndHiddenControlsArePassedOver) {

@@ -64,6 +64,19 @@ TEST(FormFiles, CreateFormReadsTheFormsResourceBeforeOnCreate) {
   EXPECT_EQ(plain->ComponentCount(), 0);
 }
 
+TEST(FormFiles, ASecondFormOfAStoredClassGetsTheNextFreeName) {
+  TUnitScope units{&FormFilesUnit};
+  auto* first = Application->CreateForm<TStoredForm>();
+  auto* second = Application->CreateForm<TStoredForm>();
+  auto* third = Application->CreateForm<TStoredForm>();
+  EXPECT_EQ(first->Name(), L"StoredForm");
+  EXPECT_EQ(second->Name(), L"StoredForm_1");
+  EXPECT_EQ(third->Name(), L"StoredForm_2");
+  EXPECT_TRUE(second->createdAfterLoading) << "the second form is read whole";
+  Free(second);
+  EXPECT_EQ(Application->CreateForm<TStoredForm>()->Name(), L"StoredForm_1") << "a freed name is free again";
+}
+
 TEST(FormFiles, AFormThatCannotBeReadFailsWithTheReadersErrorAndLeavesNothing) {
   TUnitScope units{&FormFilesUnit};
   const int formsBefore = Application->ComponentCount();
