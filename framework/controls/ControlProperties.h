@@ -9,8 +9,10 @@
 namespace vcl {
 
 extern const TEnumInfo alignNames;
+extern const TEnumInfo anchorNames;
 
-// Left, Top, Width, Height, Align, Visible, Color, ParentColor, Font, ParentFont, OnClick.
+// Left, Top, Width, Height, Align, Anchors, Visible, Color, ParentColor, Font, ParentFont,
+// Hint, ShowHint, ParentShowHint, OnClick.
 void DeclareControlProperties(TPublishedTable& table);
 // TabOrder and TabStop of a windowed control; TabStop is stored when it differs from the
 // class's own setting.
