@@ -2,6 +2,8 @@
 
 #include "controls/Button.h"
 #include "controls/Edit.h"
+#include "controls/ListBox.h"
+#include "controls/ProgressBar.h"
 #include "core/ClassRegistry.h"
 #include "core/Published.h"
 #include "core/Text.h"
@@ -60,6 +62,8 @@ void TSampleForm::DeclarePublished(TPublishedTable& table) {
   table.Method(L"ClipClick", &TSampleForm::ClipClick);
   table.Method(L"WindowIdClick", &TSampleForm::WindowIdClick);
   table.Method(L"FlashClick", &TSampleForm::FlashClick);
+  table.Method(L"StateClick", &TSampleForm::StateClick);
+  table.Method(L"WiderClick", &TSampleForm::WiderClick);
 }
 
 void TSampleForm::Loaded() {
@@ -94,6 +98,20 @@ void TSampleForm::WindowIdClick(TObject* sender) {
 // Once, then the button stays lit until the window comes forward.
 void TSampleForm::FlashClick(TObject*) {
   if (keeper_) keeper_->FlashButton(1);
+}
+
+// The list holds the states in their order: Normal, Paused, Error.
+void TSampleForm::StateClick(TObject* sender) {
+  constexpr TProgressBarState states[] = {pbsNormal, pbsPaused, pbsError};
+  const int index = static_cast<TCustomListBox*>(sender)->ItemIndex();
+  if (auto* progress = dynamic_cast<TProgressBar*>(FindComponent(L"Progress")); progress && index >= 0)
+    progress->SetState(states[index]);
+}
+
+// Wider by 120 pixels, or back: the anchored progress bar and button follow the right edge.
+void TSampleForm::WiderClick(TObject*) {
+  widened_ = !widened_;
+  SetWidth(Width() + (widened_ ? 120 : -120));
 }
 
 void TSampleForm::ButtonClick(TObject*) {

@@ -1,7 +1,8 @@
 object SampleForm: TSampleForm
   ClientWidth = 420
-  ClientHeight = 400
+  ClientHeight = 470
   Caption = 'Sample '#8211' framework in action'
+  ShowHint = True
   Position = poScreenCenter
   object Panel: TSamplePanel
     Left = 12
@@ -108,8 +109,42 @@ object SampleForm: TSampleForm
       Height = 28
       TabOrder = 4
       Caption = '&Flash the button'
+      Hint = 'Flash|Flashes the taskbar button once'
       OnClick = FlashClick
     end
+  end
+  object StateList: TListBox
+    Left = 12
+    Top = 400
+    Width = 120
+    Height = 58
+    Hint = 'Picks the progress bar'#39's state'
+    TabOrder = 2
+    Items = (
+      'Normal'
+      'Paused'
+      'Error')
+    ItemIndex = 0
+    OnClick = StateClick
+  end
+  object Progress: TProgressBar
+    Left = 144
+    Top = 402
+    Width = 264
+    Height = 18
+    Anchors = [akLeft, akTop, akRight]
+    Hint = 'Stretches with the window'
+    Position = 60
+  end
+  object WiderButton: TButton
+    Left = 298
+    Top = 430
+    Width = 110
+    Height = 28
+    Anchors = [akTop, akRight]
+    TabOrder = 3
+    Caption = 'Wide&r window'
+    OnClick = WiderClick
   end
   object ButtonKeeper: TkplButtonKeeper
     Active = True

@@ -2,7 +2,8 @@
 // The sample's one form, read from its stored form file (SampleForm.dfm, compiled in as a
 // resource): a panel holding labels and an image, a button below that counts its clicks into
 // a second label, and a group that works the taskbar button: its thumbnail's tooltip and clip,
-// the overlay's description, an id of its own for the window and flashing.
+// the overlay's description, an id of its own for the window and flashing; a list that sets
+// the progress bar's state, and a button that widens the window, which the bar stretches with.
 
 #include "SampleControls.h"
 #include "forms/Form.h"
@@ -30,10 +31,13 @@ private:
   void ClipClick(vcl::TObject* sender);
   void WindowIdClick(vcl::TObject* sender);
   void FlashClick(vcl::TObject* sender);
+  void StateClick(vcl::TObject* sender);
+  void WiderClick(vcl::TObject* sender);
 
   TSampleLabel* clicks_ = nullptr;
   kpl::TkplButtonKeeper* keeper_ = nullptr;
   int clickCount_ = 0;
+  bool widened_ = false;
 };
 
 // The sample's control classes, for the form reader.

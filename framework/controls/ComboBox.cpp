@@ -25,7 +25,8 @@ TCustomComboBox::TCustomComboBox(TComponent* owner)
           [this] {
             if (HandleAllocated()) SendMessageW(Handle(), CB_RESETCONTENT, 0, 0);
             itemIndex_ = -1;
-          }})) {
+          },
+          [this](int index, const std::wstring& text) { ItemReplaced(index, text); }})) {
   SetTabStop(true);
   SetBounds(0, 0, 145, 21);
 }
@@ -65,6 +66,17 @@ void TCustomComboBox::CreateHandleDone() {
   for (int i = 0; i < items_->Count(); ++i)
     SendMessageW(Handle(), CB_INSERTSTRING, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(items_->Strings(i).c_str()));
   SendMessageW(Handle(), CB_SETCURSEL, static_cast<WPARAM>(itemIndex_), 0);
+}
+
+// Replaced by deleting and inserting, the only way the combo box offers; a selected item is
+// selected again, which also shows its new text in the edit box.
+void TCustomComboBox::ItemReplaced(int index, const std::wstring& text) {
+  if (!HandleAllocated()) return;
+  HWND window = Handle();
+  const LRESULT selected = SendMessageW(window, CB_GETCURSEL, 0, 0);
+  SendMessageW(window, CB_DELETESTRING, static_cast<WPARAM>(index), 0);
+  SendMessageW(window, CB_INSERTSTRING, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.c_str()));
+  if (selected != CB_ERR) SendMessageW(window, CB_SETCURSEL, static_cast<WPARAM>(selected), 0);
 }
 
 void TCustomComboBox::SetStyle(TComboBoxStyle style) {

@@ -38,6 +38,7 @@ public:
 protected:
   void CreateParams(TCreateParams& params) override;
   void CreateHandleDone() override;
+  void ItemReplaced(int index, const std::wstring& text);
 
 private:
   std::unique_ptr<TItemStrings> items_;

@@ -37,8 +37,39 @@ void TControl::SetBounds(int left, int top, int width, int height) {
   top_ = top;
   width_ = width;
   height_ = height;
+  if (!followingAnchors_) RecordAnchorOrigin();
   BoundsChanged(previous);
+  hintTool_.Update();
   RequestAlign();
+}
+
+void TControl::SetAnchors(TAnchors anchors) {
+  anchors_ = anchors;
+  RecordAnchorOrigin();
+}
+
+void TControl::Loaded() {
+  TComponent::Loaded();
+  RecordAnchorOrigin();
+}
+
+void TControl::RecordAnchorOrigin() {
+  if (!parent_) return;
+  const RECT client = parent_->ClientRect();
+  anchorOrigin_ = {BoundsRect(), {client.right, client.bottom}};
+}
+
+void TControl::FollowAnchors(SIZE parentSize) {
+  if (align_ != alNone || anchors_ == TAnchors{akLeft, akTop}) return;
+  // A parent that had no size yet gives nothing to keep: its first size is the origin.
+  if (anchorOrigin_.parentSize.cx <= 0 || anchorOrigin_.parentSize.cy <= 0) {
+    RecordAnchorOrigin();
+    return;
+  }
+  const RECT bounds = AnchoredBounds(anchors_, anchorOrigin_, parentSize);
+  followingAnchors_ = true;
+  TScopeExit done([this] { followingAnchors_ = false; });
+  SetBounds(bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top);
 }
 
 void TControl::UpdateBoundsFromWindow(int left, int top, int width, int height) {
@@ -63,6 +94,7 @@ void TControl::SetVisible(bool visible) {
   if (!visible) Invalidate();  // the parent repaints the place the control leaves
   visible_ = visible;
   VisibleChanged();
+  hintTool_.Update();
 }
 
 void TControl::VisibleChanged() {
@@ -90,10 +122,16 @@ void TControl::SetParent(TWinControl* parent) {
     parent_->RemoveControl(this);
   }
   parent_ = parent;
-  if (!parent_) return;
+  if (!parent_) {
+    hintTool_.Update();
+    return;
+  }
   parent_->InsertControl(this);
   ParentFontChanged();
   ParentColorChanged();
+  ParentShowHintChanged();
+  RecordAnchorOrigin();
+  hintTool_.Update();
   RequestAlign();
   Invalidate();
 }
@@ -128,6 +166,37 @@ void TControl::SetText(const std::wstring& text) {
   if (text == GetText()) return;
   text_ = text;
   TextChanged();
+}
+
+void TControl::SetHint(const std::wstring& hint) {
+  if (hint == hint_) return;
+  hint_ = hint;
+  hintTool_.Update();
+}
+
+void TControl::SetShowHint(bool showHint) {
+  parentShowHint_ = false;
+  if (showHint == showHint_) return;
+  showHint_ = showHint;
+  ShowHintChanged();
+}
+
+void TControl::SetParentShowHint(bool parentShowHint) {
+  if (parentShowHint == parentShowHint_) return;
+  parentShowHint_ = parentShowHint;
+  ParentShowHintChanged();
+}
+
+void TControl::ParentShowHintChanged() {
+  if (!parentShowHint_ || !parent_ || parent_->ShowHint() == showHint_) return;
+  showHint_ = parent_->ShowHint();
+  ShowHintChanged();
+}
+
+void TControl::ShowHintChanged() {
+  hintTool_.Update();
+  if (auto* windowed = dynamic_cast<TWinControl*>(this))
+    for (TControl* control : windowed->controls_) control->ParentShowHintChanged();
 }
 
 void TControl::SetParentFont(bool parentFont) {

@@ -3,6 +3,8 @@
 // parent's client area, a caption, a font and a colour (each either its own or the parent's),
 // an alignment inside the parent, and receives messages through WndProc.
 
+#include "controls/Anchors.h"
+#include "controls/HintTool.h"
 #include "core/Component.h"
 #include "core/EnumSet.h"
 #include "core/Event.h"
@@ -87,6 +89,19 @@ public:
 
   TAlign Align() const noexcept { return align_; }
   void SetAlign(TAlign align);
+  // The edges of the parent the control keeps its distance to (Anchors.h); ignored while the
+  // control is aligned.
+  TAnchors Anchors() const noexcept { return anchors_; }
+  void SetAnchors(TAnchors anchors);
+
+  // The hint shows in a tooltip (the part before '|') while ShowHint and the application's
+  // ShowHint are on. ShowHint follows the parent's while ParentShowHint; setting it stops that.
+  const std::wstring& Hint() const noexcept { return hint_; }
+  void SetHint(const std::wstring& hint);
+  bool ShowHint() const noexcept { return showHint_; }
+  void SetShowHint(bool showHint);
+  bool ParentShowHint() const noexcept { return parentShowHint_; }
+  void SetParentShowHint(bool parentShowHint);
 
   // Caption and Text are the same string: the caption of a label or form, the text of an edit.
   std::wstring Caption() const { return GetText(); }
@@ -102,6 +117,9 @@ public:
   void SetColor(TColor color);
   bool ParentColor() const noexcept { return parentColor_; }
   void SetParentColor(bool parentColor);
+
+  // Records the distances anchors keep once the form is read.
+  void Loaded() override;
 
   TControlState ControlState() const noexcept { return state_; }
   void SetControlState(TControlState state) noexcept { state_ = state; }
@@ -143,6 +161,7 @@ protected:
   // Takes the parent's font or colour when the control follows it.
   virtual void ParentFontChanged();
   virtual void ParentColorChanged();
+  void ParentShowHintChanged();
 
   // Bounds as the window reports them, without moving anything.
   void UpdateBoundsFromWindow(int left, int top, int width, int height);
@@ -150,6 +169,11 @@ protected:
 
 private:
   void FontChangedByUser();
+  void ShowHintChanged();
+  // The bounds and parent size the anchors measure from: taken whenever the control is placed.
+  void RecordAnchorOrigin();
+  // Moves the control as its anchors say for its parent's client size now.
+  void FollowAnchors(SIZE parentSize);
 
   int left_ = 0;
   int top_ = 0;
@@ -169,6 +193,13 @@ private:
   bool clickOnMouseUp_ = true;
   TPopupMenu* popupMenu_ = nullptr;
   TNotifyEvent onClick_;
+  TAnchors anchors_{akLeft, akTop};
+  TAnchorOrigin anchorOrigin_;
+  bool followingAnchors_ = false;
+  std::wstring hint_;
+  bool showHint_ = false;
+  bool parentShowHint_ = true;
+  THintTool hintTool_{*this};
 };
 
 }  // namespace vcl

@@ -9,9 +9,10 @@
 namespace vcl {
 
 extern const TEnumInfo alignNames;
+extern const TEnumInfo anchorNames;
 
-// Left, Top, Width, Height, Align, Visible, Enabled, Color, ParentColor, Font, ParentFont,
-// PopupMenu, OnClick.
+// Left, Top, Width, Height, Align, Anchors, Visible, Enabled, Color, ParentColor, Font,
+// ParentFont, PopupMenu, Hint, ShowHint, ParentShowHint, OnClick.
 void DeclareControlProperties(TPublishedTable& table);
 // TabOrder and TabStop of a windowed control; TabStop is stored when it differs from the
 // class's own setting.

@@ -60,6 +60,12 @@ public:
     memo_.SetText(JoinLines(lines));
   }
   void Clear() override { memo_.SetText(L""); }
+  void SetStrings(int index, const std::wstring& text) override {
+    auto lines = SplitLines(memo_.Text());
+    if (index < 0 || index >= static_cast<int>(lines.size())) ListIndexError(index);
+    lines[static_cast<std::size_t>(index)] = text;
+    memo_.SetText(JoinLines(lines));
+  }
 
 private:
   TCustomMemo& memo_;

@@ -17,6 +17,8 @@ public:
     std::function<void(int index, const std::wstring& text)> inserted;
     std::function<void(int index)> deleted;
     std::function<void()> cleared;
+    // One item's text replaced in place: the window shows the new text and keeps its selection.
+    std::function<void(int index, const std::wstring& text)> replaced;
   };
   explicit TItemStrings(TMirror mirror) : mirror_(std::move(mirror)) {}
 
@@ -25,9 +27,18 @@ public:
   void Insert(int index, const std::wstring& text) override;
   void Delete(int index) override;
   void Clear() override;
+  void SetStrings(int index, const std::wstring& text) override;
+  TObject* Objects(int index) const override;
+  void SetObjects(int index, TObject* object) override;
 
 private:
-  std::vector<std::wstring> items_;
+  struct TItem {
+    std::wstring text;
+    TObject* object = nullptr;
+  };
+  void CheckIndex(int index) const;
+
+  std::vector<TItem> items_;
   TMirror mirror_;
 };
 

@@ -15,8 +15,10 @@ TCustomListBox::TCustomListBox(TComponent* owner)
     : TWinControl(owner),
       items_(std::make_unique<TItemStrings>(TItemStrings::TMirror{
           [this](int index, const std::wstring& text) { ItemInserted(index, text); },
-          [this](int index) { ItemDeleted(index); }, [this] { ItemsCleared(); }})) {
+          [this](int index) { ItemDeleted(index); }, [this] { ItemsCleared(); },
+          [this](int index, const std::wstring& text) { ItemReplaced(index, text); }})) {
   SetTabStop(true);
+  SetClickOnMouseUp(false);  // the window tells when the selection changes
   SetBounds(0, 0, 121, 97);
 }
 
@@ -27,6 +29,7 @@ void TCustomListBox::DeclarePublished(TPublishedTable& table) {
   DeclareTabProperties(table, true);
   table.Property(L"Items", &TCustomListBox::Items, &TCustomListBox::SetItems);
   table.Property(L"ItemIndex", &TCustomListBox::ItemIndex, &TCustomListBox::SetItemIndex).Default(-1);
+  table.Property(L"OnDblClick", &TCustomListBox::OnDblClick, &TCustomListBox::SetOnDblClick);
 }
 
 void TCustomListBox::CreateParams(TCreateParams& params) {
@@ -57,6 +60,22 @@ void TCustomListBox::ItemsCleared() {
   itemIndex_ = -1;
 }
 
+// The list box has no message that replaces a string: the item goes and comes back, and the
+// selection and scroll position are put back as they were.
+void TCustomListBox::ItemReplaced(int index, const std::wstring& text) {
+  if (!HandleAllocated()) return;
+  HWND window = Handle();
+  const LRESULT selected = SendMessageW(window, LB_GETCURSEL, 0, 0);
+  const LRESULT top = SendMessageW(window, LB_GETTOPINDEX, 0, 0);
+  SendMessageW(window, WM_SETREDRAW, FALSE, 0);
+  SendMessageW(window, LB_DELETESTRING, static_cast<WPARAM>(index), 0);
+  SendMessageW(window, LB_INSERTSTRING, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.c_str()));
+  SendMessageW(window, LB_SETCURSEL, static_cast<WPARAM>(selected), 0);
+  SendMessageW(window, LB_SETTOPINDEX, static_cast<WPARAM>(top), 0);
+  SendMessageW(window, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(window, nullptr, TRUE);
+}
+
 int TCustomListBox::ItemIndex() const {
   if (HandleAllocated())
     return static_cast<int>(SendMessageW(const_cast<TCustomListBox*>(this)->Handle(), LB_GETCURSEL, 0, 0));
@@ -73,9 +92,19 @@ void TCustomListBox::SetItemIndex(int index) {
 
 void TCustomListBox::WndProc(TMessage& message) {
   if (message.Msg == CN_COMMAND) {
-    if (HIWORD(message.WParam) == LBN_SELCHANGE) itemIndex_ = ItemIndex();
     message.Result = 0;
-    return;
+    // Each event is the last thing done here: its handler may free the list box.
+    switch (HIWORD(message.WParam)) {
+      case LBN_SELCHANGE:
+        itemIndex_ = ItemIndex();
+        Click();
+        return;
+      case LBN_DBLCLK:
+        onDblClick_(this);
+        return;
+      default:
+        return;
+    }
   }
   TWinControl::WndProc(message);
 }
@@ -172,9 +201,12 @@ void TCustomCheckListBox::WndProc(TMessage& message) {
       DrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(message.LParam));
       message.Result = TRUE;
       return;
-    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDOWN: {
+      const TAliveWatch alive = WatchAlive();
       ToggleAt({GET_X_LPARAM(message.LParam), GET_Y_LPARAM(message.LParam)});
+      if (!alive) return;  // OnClickCheck freed the list box
       break;
+    }
     default:
       break;
   }

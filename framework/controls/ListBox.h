@@ -23,6 +23,11 @@ public:
   int ItemIndex() const;
   void SetItemIndex(int index);
 
+  // OnClick (TControl) comes when the user changes the selection, by the mouse or the keys;
+  // OnDblClick when an item is double-clicked. The program's own changes raise neither.
+  const TNotifyEvent& OnDblClick() const noexcept { return onDblClick_; }
+  void SetOnDblClick(TNotifyEvent handler) { onDblClick_ = std::move(handler); }
+
   void WndProc(TMessage& message) override;
 
 protected:
@@ -31,10 +36,13 @@ protected:
   virtual void ItemInserted(int index, const std::wstring& text);
   virtual void ItemDeleted(int index);
   virtual void ItemsCleared();
+  // Keeps the item's check mark, selection and object: only its text changes.
+  void ItemReplaced(int index, const std::wstring& text);
 
 private:
   std::unique_ptr<TItemStrings> items_;
   int itemIndex_ = -1;
+  TNotifyEvent onDblClick_;
 };
 
 class TListBox : public TCustomListBox {

@@ -38,6 +38,12 @@ TCustomListView::TCustomListView(TComponent* owner)
           },
           [this] {
             if (HandleAllocated()) SendMessageW(Handle(), LVM_DELETEALLITEMS, 0, 0);
+          },
+          [this](int index, const std::wstring& text) {
+            if (!HandleAllocated()) return;
+            LVITEMW item{};
+            item.pszText = const_cast<wchar_t*>(text.c_str());
+            SendMessageW(Handle(), LVM_SETITEMTEXTW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
           }})) {
   SetTabStop(true);
   SetBounds(0, 0, 250, 150);

@@ -9,6 +9,24 @@
 
 namespace vcl {
 
+namespace {
+
+const TEnumInfo progressStateNames{L"TProgressBarState", {L"pbsNormal", L"pbsError", L"pbsPaused"}};
+
+WPARAM NativeState(TProgressBarState state) {
+  switch (state) {
+    case pbsError:
+      return PBST_ERROR;
+    case pbsPaused:
+      return PBST_PAUSED;
+    case pbsNormal:
+      break;
+  }
+  return PBST_NORMAL;
+}
+
+}  // namespace
+
 TProgressBar::TProgressBar(TComponent* owner) : TWinControl(owner) {
   SetBounds(0, 0, 150, 16);
   SetParentColor(true);
@@ -21,6 +39,7 @@ void TProgressBar::DeclarePublished(TPublishedTable& table) {
   table.Property(L"Position", &TProgressBar::Position, &TProgressBar::SetPosition).Default(0);
   table.Property(L"Smooth", &TProgressBar::Smooth, &TProgressBar::SetSmooth).Default(false);
   table.Property(L"Step", &TProgressBar::Step, &TProgressBar::SetStep).Default(10);
+  table.Property(L"State", &TProgressBar::State, &TProgressBar::SetState, progressStateNames).Default(pbsNormal);
 }
 
 void TProgressBar::CreateParams(TCreateParams& params) {
@@ -36,6 +55,12 @@ void TProgressBar::Apply() {
   if (!HandleAllocated()) return;
   SendMessageW(Handle(), PBM_SETRANGE32, static_cast<WPARAM>(min_), max_);
   SendMessageW(Handle(), PBM_SETPOS, static_cast<WPARAM>(position_), 0);
+  SendMessageW(Handle(), PBM_SETSTATE, NativeState(state_), 0);
+}
+
+void TProgressBar::SetState(TProgressBarState state) {
+  state_ = state;
+  Apply();
 }
 
 void TProgressBar::SetMin(int min) {

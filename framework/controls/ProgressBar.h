@@ -5,6 +5,11 @@
 
 namespace vcl {
 
+// The colour of the bar: green, yellow (paused) or red (error). Shown by comctl32 6 and later;
+// older versions draw every state as normal.
+enum class TProgressBarState { pbsNormal, pbsError, pbsPaused };
+using enum TProgressBarState;
+
 class TProgressBar : public TWinControl {
   VCL_CLASS(TProgressBar, TWinControl)
 public:
@@ -25,6 +30,8 @@ public:
   void SetStep(int step) { step_ = step; }
   // Advances Position by Step; past Max it starts again at Min, as the system control does.
   void StepIt();
+  TProgressBarState State() const noexcept { return state_; }
+  void SetState(TProgressBarState state);
 
 protected:
   void CreateParams(TCreateParams& params) override;
@@ -38,6 +45,7 @@ private:
   int position_ = 0;
   int step_ = 10;
   bool smooth_ = false;
+  TProgressBarState state_ = pbsNormal;
 };
 
 }  // namespace vcl

@@ -180,6 +180,7 @@ void TWinControl::CreateWnd() {
   for (TControl* control : controls_)
     if (auto* windowed = dynamic_cast<TWinControl*>(control)) windowed->HandleNeeded();
   CreateHandleDone();
+  UpdateHintTools();
   AlignControls();
   if (std::exchange(hadWindow_, true)) TellWindowWatches(&TWindowWatch::recreated_);
 }
@@ -257,6 +258,7 @@ void TWinControl::WndProc(TMessage& message) {
     case WM_NCDESTROY:
       TControl::WndProc(message);
       (void)window_.Detach();  // the window is gone
+      UpdateHintTools();
       TellWindowWatches(&TWindowWatch::destroyed_);
       return;
     default:
@@ -425,12 +427,20 @@ void TWinControl::Repaint() {
   if (window_) UpdateWindow(window_.Get());
 }
 
+// The tools of the control and of its graphic children are on its window.
+void TWinControl::UpdateHintTools() {
+  hintTool_.Update();
+  for (TControl* control : controls_)
+    if (!dynamic_cast<TWinControl*>(control)) control->hintTool_.Update();
+}
+
 void TWinControl::AlignControls() {
   if (aligning_) return;
   aligning_ = true;
   TScopeExit done([this] { aligning_ = false; });
 
   RECT rest = ClientRect();
+  for (TControl* control : controls_) control->FollowAnchors({rest.right, rest.bottom});
   auto placeAll = [&](TAlign align, auto before, auto place) {
     std::vector<TControl*> aligned;
     for (TControl* control : controls_)

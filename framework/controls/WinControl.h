@@ -145,6 +145,7 @@ private:
   bool RouteMouseToChild(TMessage& message);
   void EraseBackground(TMessage& message);
   void ReflectCommand(TMessage& message);
+  void UpdateHintTools();
   // Tells the window watches through `handler` (destroyed_ or recreated_).
   void TellWindowWatches(std::function<void()> TWindowWatch::*handler) noexcept;
 

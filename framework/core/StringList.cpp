@@ -20,8 +20,23 @@ int TStrings::IndexOf(const std::wstring& text) const {
   return -1;
 }
 
+TObject* TStrings::Objects(int index) const {
+  if (index < 0 || index >= Count()) ListIndexError(index);
+  return nullptr;
+}
+
+void TStrings::SetObjects(int index, TObject* /*object*/) {
+  if (index < 0 || index >= Count()) ListIndexError(index);
+}
+
+int TStrings::AddObject(const std::wstring& text, TObject* object) {
+  const int index = Add(text);
+  SetObjects(index, object);
+  return index;
+}
+
 void TStrings::AddStrings(const TStrings& other) {
-  for (int i = 0; i < other.Count(); ++i) Add(other.Strings(i));
+  for (int i = 0; i < other.Count(); ++i) AddObject(other.Strings(i), other.Objects(i));
 }
 
 std::wstring TStrings::Text() const {
@@ -65,13 +80,29 @@ void TStringList::CheckIndex(int index) const {
 
 std::wstring TStringList::Strings(int index) const {
   CheckIndex(index);
-  return items_[static_cast<std::size_t>(index)];
+  return items_[static_cast<std::size_t>(index)].text;
+}
+
+void TStringList::SetStrings(int index, const std::wstring& text) {
+  if (sorted_) throw EListError(L"Operation not allowed on sorted list");
+  CheckIndex(index);
+  items_[static_cast<std::size_t>(index)].text = text;
+}
+
+TObject* TStringList::Objects(int index) const {
+  CheckIndex(index);
+  return items_[static_cast<std::size_t>(index)].object;
+}
+
+void TStringList::SetObjects(int index, TObject* object) {
+  CheckIndex(index);
+  items_[static_cast<std::size_t>(index)].object = object;
 }
 
 void TStringList::Insert(int index, const std::wstring& text) {
   if (sorted_) throw EListError(L"Operation not allowed on sorted list");
   if (index < 0 || index > Count()) ListIndexError(index);
-  items_.insert(items_.begin() + index, text);
+  items_.insert(items_.begin() + index, TItem{text});
 }
 
 void TStringList::Delete(int index) {
@@ -81,7 +112,7 @@ void TStringList::Delete(int index) {
 
 int TStringList::Add(const std::wstring& text) {
   if (!sorted_) {
-    items_.push_back(text);
+    items_.push_back(TItem{text});
     return Count() - 1;
   }
   int index = 0;
@@ -89,7 +120,7 @@ int TStringList::Add(const std::wstring& text) {
     if (duplicates_ == dupIgnore) return index;
     if (duplicates_ == dupError) throw EListError(L"String list does not allow duplicates");
   }
-  items_.insert(items_.begin() + index, text);
+  items_.insert(items_.begin() + index, TItem{text});
   return index;
 }
 
@@ -101,8 +132,8 @@ int TStringList::IndexOf(const std::wstring& text) const {
 
 void TStringList::SetSorted(bool sorted) {
   if (sorted && !sorted_)
-    std::stable_sort(items_.begin(), items_.end(), [this](const std::wstring& a, const std::wstring& b) {
-      return CompareStrings(a, b) < 0;
+    std::stable_sort(items_.begin(), items_.end(), [this](const TItem& a, const TItem& b) {
+      return CompareStrings(a.text, b.text) < 0;
     });
   sorted_ = sorted;
 }
@@ -113,7 +144,7 @@ bool TStringList::Find(const std::wstring& text, int& index) const {
   bool found = false;
   while (low <= high) {
     const int middle = (low + high) / 2;
-    const int order = CompareStrings(items_[static_cast<std::size_t>(middle)], text);
+    const int order = CompareStrings(items_[static_cast<std::size_t>(middle)].text, text);
     if (order < 0) {
       low = middle + 1;
     } else {

@@ -17,6 +17,12 @@ public:
   virtual void Insert(int index, const std::wstring& text) = 0;
   virtual void Delete(int index) = 0;
   virtual void Clear() = 0;
+  // Replaces one string in place; its object stays with it.
+  virtual void SetStrings(int index, const std::wstring& text) = 0;
+  // The object kept with a string; null in lists that keep none.
+  virtual TObject* Objects(int index) const;
+  virtual void SetObjects(int index, TObject* object);
+  int AddObject(const std::wstring& text, TObject* object);
 
   virtual int Add(const std::wstring& text);
   virtual int IndexOf(const std::wstring& text) const;
@@ -46,6 +52,10 @@ public:
   void Insert(int index, const std::wstring& text) override;
   void Delete(int index) override;
   void Clear() override { items_.clear(); }
+  // A sorted list refuses it: the string would leave its sorted place.
+  void SetStrings(int index, const std::wstring& text) override;
+  TObject* Objects(int index) const override;
+  void SetObjects(int index, TObject* object) override;
   // In a sorted list: at the sorted place, and a duplicate is handled as Duplicates says.
   int Add(const std::wstring& text) override;
   int IndexOf(const std::wstring& text) const override;
@@ -63,7 +73,11 @@ public:
 private:
   void CheckIndex(int index) const;
 
-  std::vector<std::wstring> items_;
+  struct TItem {
+    std::wstring text;
+    TObject* object = nullptr;
+  };
+  std::vector<TItem> items_;
   bool sorted_ = false;
   TDuplicates duplicates_ = dupIgnore;
 };

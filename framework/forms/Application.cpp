@@ -68,6 +68,7 @@ void SetFormReader(TFormReader reader) noexcept { formReader = reader; }
 TApplication::TApplication(TComponent* owner)
     : TComponent(owner), title_(ExecutableBaseName()), icon_(std::make_unique<TIcon>()) {
   LoadMainIcon();
+  SetHintsEnabled(true);
   hook_.SetHandler([this](UINT message, WPARAM wParam, LPARAM lParam) { return WindowProc(message, wParam, lParam); });
 
   // Centred on the screen with no size: nothing of it shows but its taskbar button.

@@ -4,6 +4,7 @@
 // and the handler of exceptions that reach a window procedure. FormsUnit (forms/Forms.h) makes
 // the one instance, `Application`.
 
+#include "controls/HintTool.h"
 #include "core/AliveToken.h"
 #include "core/Component.h"
 #include "core/Event.h"
@@ -70,6 +71,10 @@ public:
   void SetIcon(const TIcon* icon);
   // Gives a window the application's icon in both sizes.
   void ShowIconOn(HWND window) const;
+
+  // The switch over every control's hint (controls/HintTool.h); on when the application starts.
+  bool ShowHint() const noexcept { return HintsEnabled(); }
+  void SetShowHint(bool showHint) { SetHintsEnabled(showHint); }
 
   // The first form made by CreateForm; null before that.
   TCustomForm* MainForm() const noexcept { return mainForm_; }

@@ -49,6 +49,7 @@ void TCustomForm::DeclarePublished(TPublishedTable& table) {
   table.Property(L"Color", &TCustomForm::Color, &TCustomForm::SetColor).Identifiers(ColorIdentifiers());
   table.Property(L"Font", &TCustomForm::Font, nullptr);
   table.Property(L"ActiveControl", &TCustomForm::ActiveControl, &TCustomForm::SetActiveControl);
+  table.Property(L"ShowHint", &TCustomForm::ShowHint, &TCustomForm::SetShowHint).Default(false);
   table.Property(L"Position", &TCustomForm::Position, &TCustomForm::SetPosition, positionNames).Default(poDesigned);
   table.Property(L"WindowState", &TCustomForm::WindowState, &TCustomForm::SetWindowState, windowStateNames)
       .Default(wsNormal);

@@ -81,6 +81,30 @@ TEST(StringList, TextSplitsAndJoinsLines) {
   EXPECT_EQ(Contents(copy), Contents(list));
 }
 
+TEST(StringList, AStringIsReplacedInPlaceWithItsObjectWhichCopiesCarry) {
+  TStringList list;
+  TStringList marker;
+  list.SetText(L"one\ntwo\nthree");
+  list.SetObjects(1, &marker);
+  list.SetStrings(1, L"deux");
+  EXPECT_EQ(Contents(list), (std::vector<std::wstring>{L"one", L"deux", L"three"}));
+  EXPECT_EQ(list.Objects(1), &marker);
+  EXPECT_EQ(list.Objects(0), nullptr);
+  for (int outside : {-1, 3}) {
+    EXPECT_THROW(list.SetStrings(outside, L"x"), EListError);
+    EXPECT_THROW(list.Objects(outside), EListError);
+  }
+
+  TStringList copy;
+  copy.Assign(&list);
+  EXPECT_EQ(copy.Objects(1), &marker);
+
+  list.SetSorted(true);
+  EXPECT_THROW(list.SetStrings(0, L"zzz"), EListError) << "it would leave its sorted place";
+  EXPECT_EQ(list.IndexOf(L"deux"), 0);
+  EXPECT_EQ(list.Objects(0), &marker) << "objects move with their strings when sorted";
+}
+
 class TCounted : public TObject {
 public:
   TCounted(int id, std::vector<int>* freed) : id_(id), freed_(freed) {}
