@@ -37,7 +37,7 @@ install(EXPORT kplTestingTargets NAMESPACE kpl:: DESTINATION ${KPL_PACKAGE_DIR}
 # are data to the host: they go beside the script, which finds them there.
 install(TARGETS kpltaskbar kpltaskbarctl kpldrive kplTaskbarList emulator_dwmapi emulator_shell32
         RUNTIME DESTINATION ${KPL_EMULATOR_DIR} COMPONENT emulator EXCLUDE_FROM_ALL)
-install(PROGRAMS ${PROJECT_SOURCE_DIR}/emulator/emulator.sh DESTINATION ${KPL_EMULATOR_DIR}
+install(PROGRAMS ${PROJECT_SOURCE_DIR}/emulator/emulator.sh ${PROJECT_SOURCE_DIR}/emulator/wine-prefix.sh DESTINATION ${KPL_EMULATOR_DIR}
         COMPONENT emulator EXCLUDE_FROM_ALL)
 install(FILES ${PROJECT_SOURCE_DIR}/cmake/wine-prefix.reg ${PROJECT_SOURCE_DIR}/emulator/README.md
         DESTINATION ${KPL_EMULATOR_DIR} COMPONENT emulator EXCLUDE_FROM_ALL)

@@ -17,16 +17,15 @@ if [ -z "${DISPLAY:-}" ]; then
   trap '"$wineserver" -k 2>/dev/null || true; stop_xvfb' EXIT
 fi
 
-# The first run creates the prefix; the lock keeps parallel test runs from racing on it. The
-# settings (wine-prefix.reg) are applied once per version of them, named by the stamp, so older
-# prefixes get them too.
+# The first run makes the prefix, one prefix at a time for the whole machine (the emulator's
+# too): see make_wine_prefix. The settings (wine-prefix.reg) are applied once per version of
+# them, named by the stamp, so older prefixes get them too; the lock keeps parallel test runs
+# from racing on them.
+source "$(dirname "$0")/../emulator/wine-prefix.sh"
+make_wine_prefix "$wine" "$wineserver"
 settings_stamp="$WINEPREFIX/kpl-settings-2"
-mkdir -p "$WINEPREFIX"
 (
   flock 9
-  if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    "$wine" wineboot --init >/dev/null 2>&1 || true
-  fi
   if [ ! -f "$settings_stamp" ]; then
     settings=$(cd "$(dirname "$0")" && pwd)/wine-prefix.reg
     "$wine" regedit /S "Z:${settings//\//\\}" >/dev/null 2>&1 || true

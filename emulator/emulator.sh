@@ -43,14 +43,12 @@ place() {
   cmp -s "$1" "$2" || { cp "$1" "$2.new" && mv -f "$2.new" "$2"; }
 }
 
+source "$here/wine-prefix.sh"
+
 make_prefix() {
-  mkdir -p "$WINEPREFIX"
+  make_wine_prefix "$wine" "$wineserver"
   (
     flock 9
-    if [ ! -f "$WINEPREFIX/system.reg" ]; then
-      "$wine" wineboot --init >/dev/null 2>&1 || true
-      "$wineserver" -w || true
-    fi
     # Wine's own fonts (Marlett draws the caption buttons), where Wine surely looks for them.
     [ -d /usr/share/wine/fonts ] && cp -u /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
     # Copied on every start, so a rebuilt emulator is the one that runs; only when changed, and

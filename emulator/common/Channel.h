@@ -14,14 +14,16 @@ HWND FindTaskbarWindow() noexcept;
 // Sends the packet and returns the taskbar process's HRESULT; kTaskbarNotRunning when there is
 // no taskbar process, kTaskbarTimedOut when it does not answer in time. replyTo goes out as
 // wParam (the window that sends, as WM_COPYDATA asks).
-HRESULT SendToTaskbar(TOp op, const TPacketWriter& packet, HWND replyTo = nullptr) noexcept;
+HRESULT SendToTaskbar(TOp op, const TPacketWriter& packet, HWND replyTo = nullptr,
+                      UINT timeoutMs = kSendTimeoutMs) noexcept;
 
 // Piece `offset` (at most kPieceBytes of `call`, the bytes of a call of operation op) as the
 // CallPiece packet that carries it for the thread threadId.
 TPacketWriter CallPiece(TOp op, const std::vector<std::uint8_t>& call, std::uint32_t offset, std::uint32_t threadId);
 
 // Sends bytes to any window as WM_COPYDATA with the time limit; false when it did not arrive.
-bool SendCopyData(HWND to, HWND from, TOp op, const std::vector<std::uint8_t>& bytes, LRESULT& result) noexcept;
+bool SendCopyData(HWND to, HWND from, TOp op, const std::vector<std::uint8_t>& bytes, LRESULT& result,
+                  UINT timeoutMs = kSendTimeoutMs) noexcept;
 
 // A packet that begins with this process's id, as every call does.
 TPacketWriter CallPacket();

@@ -54,7 +54,7 @@ std::string ControlCommand(const std::wstring& command, HRESULT& result) {
   SetWindowLongPtrW(window.get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&reply));
   TPacketWriter packet;
   packet.PutString(command);
-  result = SendToTaskbar(TOp::Control, packet, window.get());
+  result = SendToTaskbar(TOp::Control, packet, window.get(), kControlTimeoutMs);
   // An answer cut short is no answer.
   if (SUCCEEDED(result) && reply.text.size() != reply.total) result = kTaskbarTimedOut;
   if (FAILED(result)) reply.text.clear();

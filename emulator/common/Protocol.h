@@ -17,8 +17,16 @@ inline constexpr wchar_t kTaskbarWindowClass[] = L"KplTaskbarEmulator";
 inline constexpr HRESULT kTaskbarNotRunning = HRESULT_FROM_WIN32(ERROR_SERVICE_NOT_ACTIVE);
 inline constexpr HRESULT kTaskbarTimedOut = HRESULT_FROM_WIN32(ERROR_TIMEOUT);
 
-// How long either side waits for the other before giving up.
+// How long a program's call waits for the taskbar process before giving up.
 inline constexpr UINT kSendTimeoutMs = 5000;
+// How long the taskbar process waits for a program's answer to a message it sends it (a
+// thumbnail asked for, TaskbarButtonCreated, a system command): as long as Windows takes to call
+// a program that reads no messages hung.
+inline constexpr UINT kProgramAnswerMs = 5000;
+// How long a control command waits for its answer: longer than the taskbar process waits for the
+// programs a command sends to (the popup of a button of several windows asks each), so a hung
+// program delays the answer but never loses it.
+inline constexpr UINT kControlTimeoutMs = 30000;
 
 // The most one piece carries. Wine does not deliver a WM_COPYDATA of about 2 MB or more: the
 // receiving thread takes it off its queue and fails, leaving it unanswered, so a larger control

@@ -96,7 +96,8 @@ void TTaskbar::Scan() {
     model_.ButtonGone(button.window);
     return true;
   });
-  if (popupState_.button && !FindButton(popupState_.button)) ClosePopup();
+  programMessages_.Prune();
+  DropGoneWindows();
   std::vector<HWND> created;
   for (HWND window : found) {
     auto known = std::find_if(buttons_.begin(), buttons_.end(), [&](const TButton& b) { return b.window == window; });

@@ -236,7 +236,10 @@ std::string TTaskbar::RequestBitmaps(HWND window, bool live, int width, int heig
     TLog::TPause pause(log_);
     for (long long i = 0; i < count; ++i) {
       DWORD_PTR ignored = 0;
-      if (!SendMessageTimeoutW(window, message, 0, size, SMTO_ABORTIFHUNG, kSendTimeoutMs, &ignored)) ++unanswered;
+      // A window that owes an answer is asked nothing more: it answers the request it holds.
+      if (programMessages_.Owes(window) ||
+          programMessages_.Send(window, message, 0, size, ignored) == TProgramMessages::TOutcome::Unanswered)
+        ++unanswered;
     }
   }
   auto counts = [&](TJsonObject& json) {

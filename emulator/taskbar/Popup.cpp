@@ -90,6 +90,22 @@ void TTaskbar::RequestThumbnail(HWND window) {
   Repaint();
 }
 
+void TTaskbar::DropGoneWindows() {
+  if (jumpMenu_.button && !FindButton(jumpMenu_.button)) CloseJumpMenu();
+  if (!popupState_.button) return;
+  if (!FindButton(popupState_.button)) {
+    ClosePopup();
+    return;
+  }
+  const bool anyGone = std::any_of(popupState_.thumbnails.begin(), popupState_.thumbnails.end(),
+                                   [](const TThumbnail& thumbnail) { return !IsWindow(thumbnail.window); });
+  if (!anyGone) return;
+  // Laid out again for the windows left, as the shell does when one of them closes.
+  const bool openedByMouse = popupState_.openedByMouse;
+  OpenPopup(popupState_.button);
+  popupState_.openedByMouse = openedByMouse;
+}
+
 void TTaskbar::RefreshThumbnail(HWND window) {
   const bool shown = std::any_of(popupState_.thumbnails.begin(), popupState_.thumbnails.end(),
                                  [&](const TThumbnail& thumbnail) { return thumbnail.window == window; });

@@ -308,9 +308,13 @@ void TTaskbar::LogMessage(const char* kind, HWND window, UINT message) {
 }
 
 LRESULT TTaskbar::Send(HWND to, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (programMessages_.Owes(to)) {
+    LogMessage("owed", to, message);
+    return 0;
+  }
   LogSent(to, message, wParam, lParam);
   DWORD_PTR result = 0;
-  if (!SendMessageTimeoutW(to, message, wParam, lParam, SMTO_ABORTIFHUNG, kSendTimeoutMs, &result))
+  if (programMessages_.Send(to, message, wParam, lParam, result) == TProgramMessages::TOutcome::Unanswered)
     LogMessage("unanswered", to, message);
   return static_cast<LRESULT>(result);
 }

@@ -9,6 +9,7 @@
 #include "Log.h"
 #include "Model.h"
 #include "Pieces.h"
+#include "ProgramMessages.h"
 
 #include <map>
 #include <string>
@@ -119,7 +120,8 @@ private:
   const TTabGroup* TabsOf(HWND button) const;
 
   // Messages to programs, each logged before it goes, so that the calls a program makes while
-  // handling one follow it in the log. Send waits for the answer, up to the time limit.
+  // handling one follow it in the log. Send waits for the answer, up to the time limit, and
+  // sends nothing to a window that still owes an answer (logged "owed").
   // SendWithoutWaiting returns at once, as the shell does with a toolbar click (the program's
   // handler may be modal); a "handled" entry follows once the program has returned from it.
   LRESULT Send(HWND to, UINT message, WPARAM wParam, LPARAM lParam);
@@ -134,6 +136,8 @@ private:
   void ClosePopup();
   void RequestThumbnail(HWND window);
   void RefreshThumbnail(HWND window);
+  // A popup or jump list open on a window that is gone closes; a thumbnail of one leaves the popup.
+  void DropGoneWindows();
   void Hover(int index);
   // Sends the window `count` requests for its thumbnail (at most width x height) or its live
   // preview, as the shell would, and answers what came back (Commands.cpp).
@@ -180,6 +184,7 @@ private:
 
   TModel model_;
   TPieces pieces_;
+  TProgramMessages programMessages_;
   TLog log_;
   UINT buttonCreatedMessage_;
   std::vector<TButton> buttons_;

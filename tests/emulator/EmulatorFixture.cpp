@@ -58,6 +58,12 @@ Program::~Program() {
   if (process_) TerminateProcess(process_.get(), 0);
 }
 
+void Program::Kill() {
+  if (!process_) return;
+  TerminateProcess(process_.get(), 1);
+  WaitForSingleObject(process_.get(), INFINITE);
+}
+
 DWORD Program::WaitForExit(DWORD timeoutMs) {
   DWORD exitCode = STILL_ACTIVE;
   if (process_ && WaitForSingleObject(process_.get(), timeoutMs) == WAIT_OBJECT_0)

@@ -36,6 +36,8 @@ public:
   DWORD Id() const { return process_ ? GetProcessId(process_.get()) : 0; }
   // Its exit code once it has ended, within the time; STILL_ACTIVE while it runs.
   DWORD WaitForExit(DWORD timeoutMs);
+  // Ends it at once, as the task manager does: nothing of it runs to clean up.
+  void Kill();
 
 private:
   emu::TKernelHandle process_;

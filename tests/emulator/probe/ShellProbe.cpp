@@ -7,11 +7,17 @@
 //   --relaunch           the relaunch command, display name and icon and PreventPinning too
 //   --tooltip TEXT       SetThumbnailTooltip once the button is created
 //   --clip L,T,R,B       SetThumbnailClip once the button is created
+//   --toolbar-tabs       a toolbar of two buttons and two tabs once the button is created
+//   --flood N            once the button is created and the event "KplFloodStart" is set, N
+//                        SetProgressValue calls, every tenth with a 400 x 300 live preview that
+//                        crosses in pieces; the title then ends in " flooded F", F the calls
+//                        that failed
 // Its client area is red on the left half and blue on the right. Messages a test sends it:
 // kClearMessage clears every property-store value; kFlashMessage calls FlashWindowEx with the
 // flags in wParam and the count and rate in lParam's low and high words.
 
 #include <windows.h>
+#include <dwmapi.h>
 #include <propvarutil.h>
 #include <shellapi.h>
 #include <shobjidl.h>
@@ -19,12 +25,15 @@
 #include <initguid.h>
 #include <propkey.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 namespace {
 
 constexpr UINT kClearMessage = WM_APP + 1;
 constexpr UINT kFlashMessage = WM_APP + 2;
+constexpr UINT kFloodMessage = WM_APP + 3;
 
 struct TOptions {
   std::wstring title = L"Shell probe";
@@ -35,6 +44,8 @@ struct TOptions {
   std::wstring tooltip;
   bool hasClip = false;
   RECT clip{};
+  bool toolbarTabs = false;
+  int flood = 0;
 } options;
 
 UINT buttonCreated = 0;
@@ -71,20 +82,80 @@ void SetWindowValues(HWND window, bool clear) {
   store->Release();
 }
 
-void SendTaskbarState(HWND window) {
+ITaskbarList3* TaskbarList() {
   ITaskbarList3* taskbar = nullptr;
   if (FAILED(CoCreateInstance(CLSID_TaskbarList, nullptr, CLSCTX_INPROC_SERVER, IID_ITaskbarList3,
                               reinterpret_cast<void**>(&taskbar))))
-    return;
+    return nullptr;
   taskbar->HrInit();
+  return taskbar;
+}
+
+// Two toolbar buttons and two tabs, each tab a hidden proxy window as a tabbed program makes.
+void AddToolbarAndTabs(ITaskbarList3* taskbar, HWND window) {
+  THUMBBUTTON buttons[2]{};
+  for (UINT i = 0; i < 2; ++i) {
+    buttons[i].dwMask = THB_TOOLTIP | THB_FLAGS;
+    buttons[i].iId = i + 1;
+    buttons[i].dwFlags = THBF_ENABLED;
+    wsprintfW(buttons[i].szTip, L"Probe button %u", i + 1);
+  }
+  taskbar->ThumbBarAddButtons(window, 2, buttons);
+  for (int i = 1; i <= 2; ++i) {
+    const std::wstring title = options.title + L" tab " + std::to_wstring(i);
+    const HWND proxy = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, L"KplShellProbe", title.c_str(),
+                                       WS_POPUP | WS_CAPTION, -32000, -32000, 10, 10, nullptr, nullptr,
+                                       GetModuleHandleW(nullptr), nullptr);
+    taskbar->RegisterTab(proxy, window);
+    taskbar->SetTabOrder(proxy, nullptr);
+  }
+}
+
+void SendTaskbarState(HWND window) {
+  ITaskbarList3* taskbar = TaskbarList();
+  if (!taskbar) return;
   if (!options.tooltip.empty()) taskbar->SetThumbnailTooltip(window, options.tooltip.c_str());
   if (options.hasClip) taskbar->SetThumbnailClip(window, &options.clip);
+  if (options.toolbarTabs) AddToolbarAndTabs(taskbar, window);
   taskbar->Release();
+}
+
+// A 32-bit bitmap of one colour, large enough to cross in pieces.
+HBITMAP LargeBitmap(std::uint32_t colour) {
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), 400, -300, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  const HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (bitmap) std::fill_n(static_cast<std::uint32_t*>(bits), 400 * 300, colour);
+  return bitmap;
+}
+
+// Calls as fast as the taskbar answers them; the failures end up in the title.
+void Flood(HWND window) {
+  const HANDLE start = OpenEventW(SYNCHRONIZE, FALSE, L"KplFloodStart");
+  if (start) {
+    WaitForSingleObject(start, INFINITE);
+    CloseHandle(start);
+  }
+  ITaskbarList3* taskbar = TaskbarList();
+  int failed = 0;
+  for (int i = 1; i <= options.flood; ++i) {
+    if (!taskbar || FAILED(taskbar->SetProgressValue(window, static_cast<ULONGLONG>(i), static_cast<ULONGLONG>(options.flood))))
+      ++failed;
+    if (i % 10 != 0) continue;
+    const HBITMAP bitmap = LargeBitmap(0xFF000000u | static_cast<std::uint32_t>(i));
+    if (!bitmap || FAILED(DwmSetIconicLivePreviewBitmap(window, bitmap, nullptr, 0))) ++failed;
+    if (bitmap) DeleteObject(bitmap);
+  }
+  if (taskbar) taskbar->Release();
+  const std::wstring title = options.title + L" flooded " + std::to_wstring(failed);
+  SetWindowTextW(window, title.c_str());
 }
 
 LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == buttonCreated) {
     SendTaskbarState(window);
+    if (options.flood > 0) PostMessageW(window, kFloodMessage, 0, 0);
     if (!options.lateProcessId.empty()) SetCurrentProcessExplicitAppUserModelID(options.lateProcessId.c_str());
     return 0;
   }
@@ -109,6 +180,9 @@ LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case kClearMessage:
       SetWindowValues(window, true);
       return 0;
+    case kFloodMessage:
+      Flood(window);
+      return 0;
     case kFlashMessage: {
       FLASHWINFO flash{sizeof flash, window, static_cast<DWORD>(wParam), LOWORD(lParam), HIWORD(lParam)};
       FlashWindowEx(&flash);
@@ -128,8 +202,8 @@ void ReadOptions() {
   for (int i = 1; i < count; ++i) {
     const std::wstring word = words[i];
     const std::wstring next = i + 1 < count ? words[i + 1] : L"";
-    if (word == L"--relaunch") {
-      options.relaunch = true;
+    if (word == L"--relaunch" || word == L"--toolbar-tabs") {
+      (word == L"--relaunch" ? options.relaunch : options.toolbarTabs) = true;
       continue;
     }
     ++i;
@@ -138,6 +212,7 @@ void ReadOptions() {
     if (word == L"--window-id") options.windowId = next;
     if (word == L"--late-process-id") options.lateProcessId = next;
     if (word == L"--tooltip") options.tooltip = next;
+    if (word == L"--flood") options.flood = _wtoi(next.c_str());
     if (word == L"--clip") {
       options.hasClip = swscanf(next.c_str(), L"%ld,%ld,%ld,%ld", &options.clip.left, &options.clip.top,
                                 &options.clip.right, &options.clip.bottom) == 4;
