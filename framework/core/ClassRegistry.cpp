@@ -37,4 +37,6 @@ TClass FindClass(std::wstring_view name) noexcept {
   return found == classes.end() ? nullptr : *found;
 }
 
+std::vector<TClass> RegisteredClasses() { return Registered(); }
+
 }  // namespace vcl

@@ -6,6 +6,7 @@
 
 #include <initializer_list>
 #include <string_view>
+#include <vector>
 
 namespace vcl {
 
@@ -14,5 +15,7 @@ void RegisterClasses(std::initializer_list<TClass> classes);
 void UnregisterClasses(std::initializer_list<TClass> classes);
 // The registered class of that name, letter case aside; null when there is none.
 TClass FindClass(std::wstring_view name) noexcept;
+// Every registered class, in the order of registration.
+std::vector<TClass> RegisteredClasses();
 
 }  // namespace vcl

@@ -143,6 +143,10 @@ public:
   void Set(TObject& object, const TValue& value) const { set_(object, value); }
   // Whether the writer stores this property of that object.
   bool IsStored(const TObject& object) const;
+  // The rule IsStored follows, and for srNotDefault the value left out (for the reference
+  // of docs/, which tells both).
+  TStoredRule StoredRule() const noexcept { return stored_; }
+  const TValue& DefaultValue() const noexcept { return default_; }
 
 private:
   friend class TPublishedTable;
