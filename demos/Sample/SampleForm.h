@@ -2,7 +2,9 @@
 // The sample's one form, read from its stored form file (SampleForm.dfm, compiled in as a
 // resource): a panel holding labels and an image, a button below that counts its clicks into
 // a second label, and a group that works the taskbar button: its thumbnail's tooltip and clip,
-// the overlay's description, an id of its own for the window and flashing.
+// the overlay's description, an id of its own for the window and flashing. Its menu bar counts
+// clicks, makes the greeting bold and sets the button's progress; the group's popup menu counts
+// and resets.
 
 #include "SampleControls.h"
 #include "forms/Form.h"
@@ -30,6 +32,11 @@ private:
   void ClipClick(vcl::TObject* sender);
   void WindowIdClick(vcl::TObject* sender);
   void FlashClick(vcl::TObject* sender);
+  void ResetClick(vcl::TObject* sender);
+  void ExitClick(vcl::TObject* sender);
+  void BoldClick(vcl::TObject* sender);
+  void ProgressClick(vcl::TObject* sender);
+  void ShowClicks();
 
   TSampleLabel* clicks_ = nullptr;
   kpl::TkplButtonKeeper* keeper_ = nullptr;
