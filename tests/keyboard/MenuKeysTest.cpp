@@ -78,7 +78,7 @@ protected:
   // Presses `first`, then `then` one by one while the menu it opened is open.
   void PressInMenu(const Key& first, const std::vector<Key>& then) {
     menuKeys.assign(then.begin(), then.end());
-    const UINT_PTR timer = SetTimer(nullptr, 0, 40, FeedMenuKey);
+    const UINT_PTR timer = SetTimer(nullptr, 0, 20, FeedMenuKey);
     Press(first);
     KillTimer(nullptr, timer);
     menuKeys.clear();
@@ -142,7 +142,7 @@ TEST_F(MenuKeysTest, ARightClickOnALabelOpensItsPopupMenu) {
   auto* label = dynamic_cast<TControl*>(form->FindComponent(L"NameLabel"));
   const LPARAM at = MAKELPARAM(label->Left() + 2, label->Top() + 2);
   menuKeys.assign({down, enter});
-  const UINT_PTR timer = SetTimer(nullptr, 0, 40, FeedMenuKey);
+  const UINT_PTR timer = SetTimer(nullptr, 0, 20, FeedMenuKey);
   PostMessageW(form->Handle(), WM_RBUTTONDOWN, MK_RBUTTON, at);
   PostMessageW(form->Handle(), WM_RBUTTONUP, 0, at);
   Application->ProcessMessages();
