@@ -3,6 +3,7 @@
 #include "controls/Button.h"
 #include "controls/Edit.h"
 #include "controls/ListBox.h"
+#include "controls/Menus.h"
 #include "controls/ProgressBar.h"
 #include "core/ClassRegistry.h"
 #include "core/Published.h"
@@ -64,6 +65,10 @@ void TSampleForm::DeclarePublished(TPublishedTable& table) {
   table.Method(L"FlashClick", &TSampleForm::FlashClick);
   table.Method(L"StateClick", &TSampleForm::StateClick);
   table.Method(L"WiderClick", &TSampleForm::WiderClick);
+  table.Method(L"ResetClick", &TSampleForm::ResetClick);
+  table.Method(L"ExitClick", &TSampleForm::ExitClick);
+  table.Method(L"BoldClick", &TSampleForm::BoldClick);
+  table.Method(L"ProgressClick", &TSampleForm::ProgressClick);
 }
 
 void TSampleForm::Loaded() {
@@ -116,7 +121,39 @@ void TSampleForm::WiderClick(TObject*) {
 
 void TSampleForm::ButtonClick(TObject*) {
   ++clickCount_;
-  if (clicks_) clicks_->SetCaption(Format(L"Clicked %d time%ls", clickCount_, clickCount_ == 1 ? L"" : L"s"));
+  ShowClicks();
+}
+
+void TSampleForm::ResetClick(TObject*) {
+  clickCount_ = 0;
+  ShowClicks();
+}
+
+void TSampleForm::ShowClicks() {
+  if (!clicks_) return;
+  clicks_->SetCaption(clickCount_ == 0 ? std::wstring(L"Not clicked yet")
+                                       : Format(L"Clicked %d time%ls", clickCount_, clickCount_ == 1 ? L"" : L"s"));
+}
+
+void TSampleForm::ExitClick(TObject*) { Close(); }
+
+void TSampleForm::BoldClick(TObject* sender) {
+  auto* greeting = dynamic_cast<TControl*>(FindComponent(L"Greeting"));
+  if (!greeting) return;
+  TFontStyles style = greeting->Font()->Style();
+  if (static_cast<TMenuItem*>(sender)->Checked())
+    style.Include(fsBold);
+  else
+    style.Exclude(fsBold);
+  greeting->Font()->SetStyle(style);
+}
+
+// The checked item of the progress group says how far the button's progress bar goes.
+void TSampleForm::ProgressClick(TObject* sender) {
+  if (!keeper_) return;
+  const std::wstring& item = static_cast<TMenuItem*>(sender)->Name();
+  keeper_->SetProgressValue(item == L"DoneItem" ? 100 : item == L"HalfItem" ? 50 : 0);
+  keeper_->SetProgressState(item == L"NoProgressItem" ? kpl::kptpsNoProgress : kpl::kptpsNormal);
 }
 
 void RegisterSampleControls() {

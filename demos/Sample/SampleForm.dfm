@@ -1,9 +1,10 @@
 object SampleForm: TSampleForm
   ClientWidth = 420
-  ClientHeight = 470
+  ClientHeight = 490
   Caption = 'Sample '#8211' framework in action'
   ShowHint = True
   Position = poScreenCenter
+  Menu = MainMenu
   object Panel: TSamplePanel
     Left = 12
     Top = 12
@@ -54,6 +55,7 @@ object SampleForm: TSampleForm
     Height = 162
     TabOrder = 1
     Caption = 'Taskbar button'
+    PopupMenu = GroupPopup
     object TooltipLabel: TLabel
       Left = 12
       Top = 26
@@ -108,7 +110,7 @@ object SampleForm: TSampleForm
       Width = 120
       Height = 28
       TabOrder = 4
-      Caption = '&Flash the button'
+      Caption = 'Flas&h the button'
       Hint = 'Flash|Flashes the taskbar button once'
       OnClick = FlashClick
     end
@@ -156,5 +158,67 @@ object SampleForm: TSampleForm
     WindowProperties.RelaunchCommand = 'Sample.exe'
     WindowProperties.RelaunchDisplayNameResource = 'Sample'
     ThumbButtons = <>
+  end
+  object MainMenu: TMainMenu
+    object FileMenu: TMenuItem
+      Caption = '&File'
+      object CountItem: TMenuItem
+        Caption = '&Count a click'
+        ShortCut = 16459
+        OnClick = ButtonClick
+      end
+      object FileLine: TMenuItem
+        Caption = '-'
+      end
+      object ExitItem: TMenuItem
+        Caption = 'E&xit'
+        OnClick = ExitClick
+      end
+    end
+    object ViewMenu: TMenuItem
+      Caption = '&View'
+      object BoldItem: TMenuItem
+        AutoCheck = True
+        Caption = '&Bold greeting'
+        Checked = True
+        OnClick = BoldClick
+      end
+    end
+    object ProgressMenu: TMenuItem
+      Caption = '&Progress'
+      object NoProgressItem: TMenuItem
+        AutoCheck = True
+        Caption = '&None'
+        Checked = True
+        GroupIndex = 1
+        RadioItem = True
+        OnClick = ProgressClick
+      end
+      object HalfItem: TMenuItem
+        AutoCheck = True
+        Caption = '&Half done'
+        GroupIndex = 1
+        RadioItem = True
+        ShortCut = 16456
+        OnClick = ProgressClick
+      end
+      object DoneItem: TMenuItem
+        AutoCheck = True
+        Caption = '&All done'
+        GroupIndex = 1
+        RadioItem = True
+        OnClick = ProgressClick
+      end
+    end
+  end
+  object GroupPopup: TPopupMenu
+    object PopupCountItem: TMenuItem
+      Caption = '&Count a click'
+      OnClick = ButtonClick
+    end
+    object PopupResetItem: TMenuItem
+      Caption = '&Reset the count'
+      OnClick = ResetClick
+    end
   end
 end

@@ -4,6 +4,8 @@
 // a second label, and a group that works the taskbar button: its thumbnail's tooltip and clip,
 // the overlay's description, an id of its own for the window and flashing; a list that sets
 // the progress bar's state, and a button that widens the window, which the bar stretches with.
+// Its menu bar counts clicks, makes the greeting bold and sets the button's progress; the
+// group's popup menu counts and resets.
 
 #include "SampleControls.h"
 #include "forms/Form.h"
@@ -33,6 +35,11 @@ private:
   void FlashClick(vcl::TObject* sender);
   void StateClick(vcl::TObject* sender);
   void WiderClick(vcl::TObject* sender);
+  void ResetClick(vcl::TObject* sender);
+  void ExitClick(vcl::TObject* sender);
+  void BoldClick(vcl::TObject* sender);
+  void ProgressClick(vcl::TObject* sender);
+  void ShowClicks();
 
   TSampleLabel* clicks_ = nullptr;
   kpl::TkplButtonKeeper* keeper_ = nullptr;

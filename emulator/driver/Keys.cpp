@@ -18,6 +18,7 @@ const std::pair<const wchar_t*, WORD> kNamedKeys[] = {
     {L"Up", VK_UP},         {L"Down", VK_DOWN},      {L"Left", VK_LEFT},      {L"Right", VK_RIGHT},
     {L"Home", VK_HOME},     {L"End", VK_END},        {L"PageUp", VK_PRIOR},   {L"PageDown", VK_NEXT},
     {L"Backspace", VK_BACK}, {L"Delete", VK_DELETE}, {L"F1", VK_F1},          {L"F4", VK_F4},
+    {L"F10", VK_F10},       {L"Apps", VK_APPS},
     {L"Shift", VK_SHIFT},   {L"Ctrl", VK_CONTROL},   {L"Alt", VK_MENU}};
 
 WORD VirtualKey(const std::wstring& name) {

@@ -301,7 +301,7 @@ TMainMenu::~TMainMenu() { AttachTo(nullptr); }
 HMENU TMainMenu::CreateMenuHandle() const { return CreateMenu(); }
 
 void TMainMenu::AttachTo(HWND window) {
-  if (window_ && IsWindow(window_) && GetMenu(window_) == Handle()) ::SetMenu(window_, nullptr);
+  if (window_ && HandleAllocated() && IsWindow(window_) && GetMenu(window_) == Handle()) ::SetMenu(window_, nullptr);
   window_ = window;
   if (window_) ::SetMenu(window_, Handle());
 }

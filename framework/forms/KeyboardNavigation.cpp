@@ -44,21 +44,6 @@ bool IsTabStop(TWinControl& control) {
   return checked != group.end() ? *checked == radio : group.front() == radio;
 }
 
-// The control whose window that is, or the nearest one above it (a combo box's edit belongs to
-// the combo box).
-TWinControl* ControlOfWindow(TWinControl& container, HWND window) {
-  for (; window; window = GetParent(window)) {
-    if (container.HandleAllocated() && container.Handle() == window) return &container;
-    TWinControl* found = nullptr;
-    ForEachControl(container, [&](TControl& control) {
-      auto* windowed = dynamic_cast<TWinControl*>(&control);
-      if (!found && windowed && windowed->HandleAllocated() && windowed->Handle() == window) found = windowed;
-    });
-    if (found) return found;
-  }
-  return nullptr;
-}
-
 TPageControl* PageControlAround(TWinControl* control) {
   for (; control; control = control->Parent())
     if (auto* pages = dynamic_cast<TPageControl*>(control)) return pages;
@@ -145,6 +130,19 @@ bool HandleKeyDown(TCustomForm& form, TWinControl* focused, WPARAM key, LRESULT 
 }
 
 }  // namespace
+
+TWinControl* ControlOfWindow(TWinControl& container, HWND window) {
+  for (; window; window = GetParent(window)) {
+    if (container.HandleAllocated() && container.Handle() == window) return &container;
+    TWinControl* found = nullptr;
+    ForEachControl(container, [&](TControl& control) {
+      auto* windowed = dynamic_cast<TWinControl*>(&control);
+      if (!found && windowed && windowed->HandleAllocated() && windowed->Handle() == window) found = windowed;
+    });
+    if (found) return found;
+  }
+  return nullptr;
+}
 
 TWinControl* FindNextControl(TWinControl& container, TWinControl* current, bool forward) {
   std::vector<TWinControl*> order;

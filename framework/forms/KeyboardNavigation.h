@@ -31,6 +31,10 @@ void ForEachControl(TWinControl& container, Visit&& visit) {
 // is) is a stop. Null when there is no stop.
 TWinControl* FindNextControl(TWinControl& container, TWinControl* current, bool forward);
 
+// The control under the container (or the container) whose window that is, or the nearest one
+// above it (a combo box's edit belongs to the combo box); null when there is none.
+TWinControl* ControlOfWindow(TWinControl& container, HWND window);
+
 // Acts on a key message for one of the form's windows when it is a dialog key there; true when
 // it did (the message is then done with). A click it causes may free the form.
 bool HandleDialogKey(TCustomForm& form, const MSG& message);

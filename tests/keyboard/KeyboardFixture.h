@@ -91,8 +91,10 @@ protected:
     SetKeyboardState(held.data());
     const HWND target = GetFocus() ? GetFocus() : form->Handle();
     const LPARAM context = alt ? (1 << 29) : 0;
-    PostMessageW(target, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, key.vk, 1 | context);
-    PostMessageW(target, alt ? WM_SYSKEYUP : WM_KEYUP, key.vk, static_cast<LPARAM>(0xC0000001u) | context);
+    // F10 is a system key with or without Alt, as Windows sends it.
+    const bool system = alt || key.vk == VK_F10;
+    PostMessageW(target, system ? WM_SYSKEYDOWN : WM_KEYDOWN, key.vk, 1 | context);
+    PostMessageW(target, system ? WM_SYSKEYUP : WM_KEYUP, key.vk, static_cast<LPARAM>(0xC0000001u) | context);
     vcl::Application->ProcessMessages();
     SetKeyboardState(saved.data());
   }

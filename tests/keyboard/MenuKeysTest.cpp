@@ -75,33 +75,14 @@ protected:
   }
   TMenuItem* MenuItem(const wchar_t* name) const { return dynamic_cast<TMenuItem*>(form->FindComponent(name)); }
 
-  // Presses `first`, then `then` one by one while the menu it opened is open. F10 comes as a
-  // system key, with or without Alt, as Windows sends it.
+  // Presses `first`, then `then` one by one while the menu it opened is open.
   void PressInMenu(const Key& first, const std::vector<Key>& then) {
     menuKeys.assign(then.begin(), then.end());
-    const UINT_PTR timer = SetTimer(nullptr, 0, 40, FeedMenuKey);
-    if (first.vk == VK_F10)
-      PressF10(first);
-    else
-      Press(first);
+    const UINT_PTR timer = SetTimer(nullptr, 0, 20, FeedMenuKey);
+    Press(first);
     KillTimer(nullptr, timer);
     menuKeys.clear();
   }
-
-private:
-  void PressF10(const Key& key) {
-    std::array<BYTE, 256> saved{}, held{};
-    GetKeyboardState(saved.data());
-    held = saved;
-    for (BYTE modifier : key.held) held[modifier] = 0x80;
-    SetKeyboardState(held.data());
-    PostMessageW(GetFocus(), WM_SYSKEYDOWN, VK_F10, 1);
-    PostMessageW(GetFocus(), WM_SYSKEYUP, VK_F10, static_cast<LPARAM>(0xC0000001u));
-    Application->ProcessMessages();
-    SetKeyboardState(saved.data());
-  }
-
-protected:
 
   TMainMenu* mainMenu = nullptr;
   TPopupMenu* namePopup = nullptr;
@@ -161,7 +142,7 @@ TEST_F(MenuKeysTest, ARightClickOnALabelOpensItsPopupMenu) {
   auto* label = dynamic_cast<TControl*>(form->FindComponent(L"NameLabel"));
   const LPARAM at = MAKELPARAM(label->Left() + 2, label->Top() + 2);
   menuKeys.assign({down, enter});
-  const UINT_PTR timer = SetTimer(nullptr, 0, 40, FeedMenuKey);
+  const UINT_PTR timer = SetTimer(nullptr, 0, 20, FeedMenuKey);
   PostMessageW(form->Handle(), WM_RBUTTONDOWN, MK_RBUTTON, at);
   PostMessageW(form->Handle(), WM_RBUTTONUP, 0, at);
   Application->ProcessMessages();
