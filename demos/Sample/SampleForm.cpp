@@ -60,6 +60,7 @@ void TSampleForm::DeclarePublished(TPublishedTable& table) {
   table.Method(L"ClipClick", &TSampleForm::ClipClick);
   table.Method(L"WindowIdClick", &TSampleForm::WindowIdClick);
   table.Method(L"FlashClick", &TSampleForm::FlashClick);
+  table.Method(L"EnableClick", &TSampleForm::EnableClick);
 }
 
 void TSampleForm::Loaded() {
@@ -94,6 +95,13 @@ void TSampleForm::WindowIdClick(TObject* sender) {
 // Once, then the button stays lit until the window comes forward.
 void TSampleForm::FlashClick(TObject*) {
   if (keeper_) keeper_->FlashButton(1);
+}
+
+// The button and the label that counts its clicks go grey together.
+void TSampleForm::EnableClick(TObject* sender) {
+  const bool enabled = static_cast<TCustomCheckBox*>(sender)->Checked();
+  for (const wchar_t* name : {L"ClickMe", L"Clicks"})
+    if (auto* control = dynamic_cast<TControl*>(FindComponent(name))) control->SetEnabled(enabled);
 }
 
 void TSampleForm::ButtonClick(TObject*) {

@@ -1,7 +1,7 @@
 #pragma once
 // The sample's one form, read from its stored form file (SampleForm.dfm, compiled in as a
 // resource): a panel holding labels and an image, a button below that counts its clicks into
-// a second label, and a group that works the taskbar button: its thumbnail's tooltip and clip,
+// a second label, a check box that enables the button and its label, and a group that works the taskbar button: its thumbnail's tooltip and clip,
 // the overlay's description, an id of its own for the window and flashing.
 
 #include "SampleControls.h"
@@ -30,6 +30,7 @@ private:
   void ClipClick(vcl::TObject* sender);
   void WindowIdClick(vcl::TObject* sender);
   void FlashClick(vcl::TObject* sender);
+  void EnableClick(vcl::TObject* sender);
 
   TSampleLabel* clicks_ = nullptr;
   kpl::TkplButtonKeeper* keeper_ = nullptr;
