@@ -57,6 +57,7 @@ void TSampleLabel::Paint() {
   Canvas()->Brush()->SetColor(Color());
   Canvas()->FillRect(ClientRect());
   Canvas()->Brush()->SetStyle(bsClear);
+  if (!EnabledWithParents()) Canvas()->Font()->SetColor(clGrayText);
   RECT area = ClientRect();
   Canvas()->DrawText(area, Caption(), DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 }

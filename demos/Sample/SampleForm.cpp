@@ -69,6 +69,7 @@ void TSampleForm::DeclarePublished(TPublishedTable& table) {
   table.Method(L"ExitClick", &TSampleForm::ExitClick);
   table.Method(L"BoldClick", &TSampleForm::BoldClick);
   table.Method(L"ProgressClick", &TSampleForm::ProgressClick);
+  table.Method(L"EnableClick", &TSampleForm::EnableClick);
 }
 
 void TSampleForm::Loaded() {
@@ -117,6 +118,13 @@ void TSampleForm::StateClick(TObject* sender) {
 void TSampleForm::WiderClick(TObject*) {
   widened_ = !widened_;
   SetWidth(Width() + (widened_ ? 120 : -120));
+}
+
+// The button and the label that counts its clicks go grey together.
+void TSampleForm::EnableClick(TObject* sender) {
+  const bool enabled = static_cast<TCustomCheckBox*>(sender)->Checked();
+  for (const wchar_t* name : {L"ClickMe", L"Clicks"})
+    if (auto* control = dynamic_cast<TControl*>(FindComponent(name))) control->SetEnabled(enabled);
 }
 
 void TSampleForm::ButtonClick(TObject*) {

@@ -44,16 +44,26 @@ object SampleForm: TSampleForm
   object Clicks: TSampleLabel
     Left = 136
     Top = 183
-    Width = 260
+    Width = 120
     Height = 24
     Caption = 'Not clicked yet'
+  end
+  object EnableCheck: TCheckBox
+    Left = 264
+    Top = 185
+    Width = 144
+    Height = 20
+    TabOrder = 1
+    Caption = '&Enable the button'
+    Checked = True
+    OnClick = EnableClick
   end
   object TaskbarGroup: TGroupBox
     Left = 12
     Top = 226
     Width = 396
     Height = 162
-    TabOrder = 1
+    TabOrder = 2
     Caption = 'Taskbar button'
     PopupMenu = GroupPopup
     object TooltipLabel: TLabel

@@ -1,11 +1,11 @@
 #pragma once
 // The sample's one form, read from its stored form file (SampleForm.dfm, compiled in as a
 // resource): a panel holding labels and an image, a button below that counts its clicks into
-// a second label, and a group that works the taskbar button: its thumbnail's tooltip and clip,
-// the overlay's description, an id of its own for the window and flashing; a list that sets
-// the progress bar's state, and a button that widens the window, which the bar stretches with.
-// Its menu bar counts clicks, makes the greeting bold and sets the button's progress; the
-// group's popup menu counts and resets.
+// a second label, a check box that enables the button and its label, and a group that works
+// the taskbar button: its thumbnail's tooltip and clip, the overlay's description, an id of its
+// own for the window and flashing; a list that sets the progress bar's state, and a button that
+// widens the window, which the bar stretches with. Its menu bar counts clicks, makes the
+// greeting bold and sets the button's progress; the group's popup menu counts and resets.
 
 #include "SampleControls.h"
 #include "forms/Form.h"
@@ -40,6 +40,7 @@ private:
   void BoldClick(vcl::TObject* sender);
   void ProgressClick(vcl::TObject* sender);
   void ShowClicks();
+  void EnableClick(vcl::TObject* sender);
 
   TSampleLabel* clicks_ = nullptr;
   kpl::TkplButtonKeeper* keeper_ = nullptr;

@@ -222,27 +222,44 @@ TkplButtonKeeper::~TkplButtonKeeper() {
   overlayIcon_.reset();
 }
 
+// The flag is set first: a handler that runs inside a shell call of the switch sees the new
+// state, its own changes are sent at once, and a switch it makes itself wins.
 void TkplButtonKeeper::SetActive(bool active) {
   if (active == active_) return;
-  if (!IsDesigning()) {
-    if (active)
-      Activate();
-    else
-      Deactivate();
-  }
   active_ = active;
+  if (IsDesigning()) return;
+  const std::uint64_t change = ++activeChanges_;
+  if (!active) {
+    Deactivate();
+    return;
+  }
+  const vcl::TAliveWatch alive = WatchAlive();
+  try {
+    Activate();
+  } catch (...) {
+    if (alive && activeChanges_ == change) active_ = false;
+    throw;
+  }
 }
 
 // All or nothing: a failure leaves the manager as it was, unhooked and inactive.
 // The window's own id goes first: it may move the window to another button, which the rest of
 // the state is then sent to.
 void TkplButtonKeeper::Activate() {
+  const vcl::TAliveWatch alive = WatchAlive();
+  const std::uint64_t change = activeChanges_;
   vcl::TRollback rollback;
   HookTaskbarWindow();
   rollback.Add([this] { UnhookTaskbarWindow(); });
   rollback.Add([this] { ClearWrittenWindowProperties(); });
   WriteWindowPropertiesTo(TaskbarWindow());
   ApplyTaskbarState(true);
+  // A handler inside a shell call freed the manager or switched it off: that stands.
+  if (!alive) return;
+  if (activeChanges_ != change) {
+    rollback.Commit();
+    return;
+  }
   WatchClipControl();
   rollback.Add([this] { UnwatchClipControl(); });
   taskbarWindowWatch_.Start();
@@ -252,7 +269,11 @@ void TkplButtonKeeper::Activate() {
 void TkplButtonKeeper::Deactivate() noexcept {
   taskbarWindowWatch_.Stop();
   UnwatchClipControl();
+  const vcl::TAliveWatch alive = WatchAlive();
+  const std::uint64_t change = activeChanges_;
   ApplyTaskbarState(false);
+  // A handler inside a shell call freed the manager or switched it on again: that stands.
+  if (!alive || activeChanges_ != change) return;
   ClearWrittenWindowProperties();
   UnhookTaskbarWindow();
 }
@@ -299,26 +320,32 @@ bool TkplButtonKeeper::HasOverlayIcon() const { return !overlayIcon_->Empty(); }
 
 // Until the shell has made the button it would refuse or forget all of this: the state goes
 // out when it reports the button.
+// Each call may run a handler (the shell's call dispatches sent messages): every value is read
+// when its call goes out, and the rest is left alone once a handler has freed the manager or
+// switched it on or off again, whose own calls then stand.
 void TkplButtonKeeper::ApplyTaskbarState(bool apply) {
   ITaskbarList4* taskbar = TaskbarList();
   if (!taskbar || !TaskbarButtonExists()) return;
+  const vcl::TAliveWatch alive = WatchAlive();
+  const std::uint64_t change = activeChanges_;
+  auto current = [&] { return alive && activeChanges_ == change; };
   if (apply) {
     // The checked calls go first, so a failure leaves no progress or overlay behind.
     SendThumbButtons();
-    if (!thumbnailTooltip_.empty()) ApplyThumbnailTooltip(thumbnailTooltip_);
-    if (HasThumbnailClip()) ApplyThumbnailClip();
-    if (progressState_ != kptpsNoProgress) {
+    if (current() && !thumbnailTooltip_.empty()) ApplyThumbnailTooltip(thumbnailTooltip_);
+    if (current() && HasThumbnailClip()) ApplyThumbnailClip();
+    if (current() && progressState_ != kptpsNoProgress) {
       taskbar->SetProgressState(TaskbarWindow(), ProgressFlag(progressState_));
-      if (progressValue_ != 0 && progressState_ != kptpsIndeterminate)
+      if (current() && progressValue_ != 0 && progressState_ != kptpsIndeterminate)
         taskbar->SetProgressValue(TaskbarWindow(), Widened(progressValue_), Widened(progressValueMax_));
     }
-    if (HasOverlayIcon()) ApplyOverlayIcon(overlayIcon_->Handle());
+    if (current() && HasOverlayIcon()) ApplyOverlayIcon(overlayIcon_->Handle());
   } else {
     // Unchecked: deactivation runs in the destructor too.
     if (!thumbnailTooltip_.empty()) taskbar->SetThumbnailTooltip(TaskbarWindow(), nullptr);
-    if (HasThumbnailClip()) taskbar->SetThumbnailClip(TaskbarWindow(), nullptr);
-    if (HasOverlayIcon()) ApplyOverlayIcon(nullptr);
-    if (progressState_ != kptpsNoProgress || progressValue_ != 0)
+    if (current() && HasThumbnailClip()) taskbar->SetThumbnailClip(TaskbarWindow(), nullptr);
+    if (current() && HasOverlayIcon()) ApplyOverlayIcon(nullptr);
+    if (current() && (progressState_ != kptpsNoProgress || progressValue_ != 0))
       taskbar->SetProgressState(TaskbarWindow(), TBPF_NOPROGRESS);
   }
 }
@@ -342,11 +369,33 @@ bool TkplButtonKeeper::ButtonsAdded() const noexcept {
 }
 
 // The shell fixes a button's toolbar when it is added: one add per button, updates after it.
+// A change made by a handler while the toolbar is being added (its image list sent first) goes
+// out as an update once the add is done: a second add would be refused.
 void TkplButtonKeeper::SendThumbButtons() {
-  if (ButtonsAdded())
+  if (ButtonsAdded()) {
     thumbButtons_->UpdateThumbButtons();
-  else if (thumbButtons_->AddThumbButtons())
-    toolbarButton_ = TaskbarButtonIdentity();
+    return;
+  }
+  if (addingButtons_) {
+    buttonsChangedWhileAdding_ = true;
+    return;
+  }
+  const vcl::TAliveWatch alive = WatchAlive();
+  const std::uint64_t button = TaskbarButtonIdentity();
+  addingButtons_ = true;
+  buttonsChangedWhileAdding_ = false;
+  bool added = false;
+  try {
+    added = thumbButtons_->AddThumbButtons();
+  } catch (...) {
+    if (alive) addingButtons_ = false;
+    throw;
+  }
+  if (!alive) return;
+  addingButtons_ = false;
+  if (!added) return;
+  toolbarButton_ = button;
+  if (std::exchange(buttonsChangedWhileAdding_, false) && ButtonsAdded()) thumbButtons_->UpdateThumbButtons();
 }
 
 // The toolbar, once on the button, shows every change, also while the manager is inactive; a
@@ -383,14 +432,32 @@ void TkplButtonKeeper::SetOverlayIcon(const vcl::TIcon* icon) {
 }
 
 void TkplButtonKeeper::SetOverlayDescription(const std::wstring& description) {
+  if (description == overlayDescription_) return;
   overlayDescription_ = description;
   if (LiveTaskbar() && HasOverlayIcon()) ApplyOverlayIcon(overlayIcon_->Handle());
 }
 
-// Sent before it is kept: a tooltip the shell refused is not the manager's.
+// Kept before it is sent, so that a handler run inside the shell call (which may set the
+// same property) sees it, and its own value stands afterwards: the field is taken back on a
+// refusal only while it still holds this write's value.
+template <class T, class Send>
+void TkplButtonKeeper::KeepAndSend(T& field, const T& value, Send send) {
+  T previous = std::exchange(field, value);
+  const vcl::TAliveWatch alive = WatchAlive();
+  try {
+    send();
+  } catch (...) {
+    if (alive && Same(field, value)) field = std::move(previous);
+    throw;
+  }
+}
+
+// A tooltip the shell refused is not the manager's.
 void TkplButtonKeeper::SetThumbnailTooltip(const std::wstring& tooltip) {
-  if (LiveTaskbar()) ApplyThumbnailTooltip(tooltip);
-  thumbnailTooltip_ = tooltip;
+  if (tooltip == thumbnailTooltip_) return;
+  KeepAndSend(thumbnailTooltip_, tooltip, [&] {
+    if (LiveTaskbar()) ApplyThumbnailTooltip(tooltip);
+  });
 }
 
 bool TkplButtonKeeper::HasThumbnailClip() const noexcept {
@@ -444,17 +511,20 @@ void TkplButtonKeeper::CheckThumbnailClip(const RECT& clip) const {
                               Describe(client));
 }
 
-// Sent before it is kept: a clip the shell refused is not the manager's.
+// A clip the shell refused is not the manager's.
 void TkplButtonKeeper::SetThumbnailClip(const RECT& clip) {
   CheckThumbnailClip(clip);
-  if (ITaskbarList4* taskbar = LiveTaskbar(); taskbar && !thumbnailClipControl_ && HasClientArea(TaskbarWindow())) {
-    RECT sent = clip;
-    vcl::OleCheck(taskbar->SetThumbnailClip(TaskbarWindow(), IsNoClip(clip) ? nullptr : &sent));
-  }
-  thumbnailClip_ = clip;
+  if (Same(clip, thumbnailClip_)) return;
+  KeepAndSend(thumbnailClip_, clip, [&] {
+    if (ITaskbarList4* taskbar = LiveTaskbar(); taskbar && !thumbnailClipControl_ && HasClientArea(TaskbarWindow())) {
+      RECT sent = clip;
+      vcl::OleCheck(taskbar->SetThumbnailClip(TaskbarWindow(), IsNoClip(clip) ? nullptr : &sent));
+    }
+  });
 }
 
 void TkplButtonKeeper::SetThumbnailClipControl(vcl::TWinControl* control) {
+  if (control == thumbnailClipControl_) return;
   if (control) CheckClipPossible();
   UnwatchClipControl();
   if (thumbnailClipControl_) thumbnailClipControl_->RemoveFreeNotification(this);
@@ -551,6 +621,7 @@ void TkplButtonKeeper::Flash(DWORD flags, UINT count) {
 }
 
 void TkplButtonKeeper::SetImages(vcl::TCustomImageList* images) {
+  if (images == images_) return;
   if (images_) images_->RemoveFreeNotification(this);
   images_ = images;
   if (images_) images_->FreeNotification(this);

@@ -186,6 +186,12 @@ private:
   void SendThumbButtons();
   void ThumbButtonsChanged();
   void ApplyTaskbarState(bool apply);
+  template <class T, class Send>
+  void KeepAndSend(T& field, const T& value, Send send);
+  static bool Same(const std::wstring& a, const std::wstring& b) noexcept { return a == b; }
+  static bool Same(const RECT& a, const RECT& b) noexcept {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+  }
   void ApplyOverlayIcon(HICON icon);
   void ApplyThumbnailTooltip(const std::wstring& tooltip);
   // The clip the thumbnail shows now; false for the whole window.
@@ -212,6 +218,8 @@ private:
   ITaskbarList4* LiveTaskbar() const noexcept;
 
   bool active_ = false;
+  // Counts the switches on and off, so that a switch can tell a handler made another inside it.
+  std::uint64_t activeChanges_ = 0;
   int progressValue_ = 0;
   int progressValueMax_ = 100;
   TkplTaskProgressState progressState_ = kptpsNoProgress;
@@ -227,6 +235,9 @@ private:
   std::unique_ptr<TkplTaskbarThumbButtonCollection> thumbButtons_;
   // The button (TaskbarButtonIdentity) the toolbar was added to; 0 for none.
   std::uint64_t toolbarButton_ = 0;
+  // While the toolbar is being added, and whether the buttons changed meanwhile.
+  bool addingButtons_ = false;
+  bool buttonsChangedWhileAdding_ = false;
   TThumbButtonEvent onThumbButtonClick_;
   vcl::TWindowHook hook_;
   TTaskbarWindowWatch taskbarWindowWatch_;

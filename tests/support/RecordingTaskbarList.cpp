@@ -81,7 +81,13 @@ HRESULT RecordingTaskbarList::Record(TaskbarCall call, UINT count) {
     result = chosen->second;
   }
   if (call.method == "ThumbBarAddButtons" && SUCCEEDED(result)) buttons_[call.window].toolbar = true;
+  const std::string method = call.method;
   calls_.push_back(std::move(call));
+  if (const auto during = during_.find(method); during != during_.end() && --during->second.first == 0) {
+    const std::function<void()> handler = std::move(during->second.second);
+    during_.erase(during);
+    handler();
+  }
   return result;
 }
 

@@ -17,6 +17,7 @@
 #include <commctrl.h>
 #include <shobjidl.h>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -52,6 +53,13 @@ public:
   void SetResult(const std::string& method, HRESULT result) { results_[method] = result; }
   // The n-th call of `method` from now on (1 = the next one) returns `result`, once.
   void FailCall(const std::string& method, int nth, HRESULT result) { failures_[method] = {nth, result}; }
+
+  // Runs `handler` inside the n-th call of `method` from now on (1 = the next one), once, after
+  // the shell has taken the call: as a shell call dispatches the messages sent to the caller's
+  // thread while it waits, so that a thumbnail-toolbar click or another handler runs inside it.
+  void DuringCall(const std::string& method, int nth, std::function<void()> handler) {
+    during_[method] = {nth, std::move(handler)};
+  }
 
   // The shell makes the window's button (a new one, without a toolbar or tabs) and tells the
   // window.
@@ -117,6 +125,7 @@ private:
   std::vector<TaskbarCall> calls_{};
   std::map<std::string, HRESULT> results_;
   std::map<std::string, std::pair<int, HRESULT>> failures_;
+  std::map<std::string, std::pair<int, std::function<void()>>> during_;
   RecordedTabs tabs_;
   ULONG references_ = 0;
 };

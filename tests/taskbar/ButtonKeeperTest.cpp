@@ -312,11 +312,11 @@ TEST_F(KeeperTest, ThumbnailTooltipSetter) {
   EXPECT_TRUE(Calls().empty()) << "no tooltip, nothing sent";
 
   keeper->SetThumbnailTooltip(L"Playing");
-  keeper->SetThumbnailTooltip(L"Playing");
+  keeper->SetThumbnailTooltip(L"Playing");  // unchanged: not sent again
   keeper->SetThumbnailTooltip(L"");
-  ASSERT_EQ(Calls(), (Strings{"SetThumbnailTooltip", "SetThumbnailTooltip", "SetThumbnailTooltip"}));
-  EXPECT_EQ(shell.taskbar.Calls()[1].text, L"Playing");
-  EXPECT_FALSE(shell.taskbar.Calls()[2].text.has_value()) << "empty clears it with a null pointer";
+  ASSERT_EQ(Calls(), (Strings{"SetThumbnailTooltip", "SetThumbnailTooltip"}));
+  EXPECT_EQ(shell.taskbar.Calls()[0].text, L"Playing");
+  EXPECT_FALSE(shell.taskbar.Calls()[1].text.has_value()) << "empty clears it with a null pointer";
 
   // A tooltip the shell refuses raises its error and is not kept.
   shell.taskbar.SetResult("SetThumbnailTooltip", E_INVALIDARG);

@@ -56,11 +56,11 @@ TEST_F(KeeperTest, ClipSetterSendsAtOnceAndAllZeroIsTheWholeWindow) {
   keeper->SetActive(true);
   EXPECT_TRUE(Calls().empty()) << "no clip, nothing sent";
   keeper->SetThumbnailClip({0, 0, 50, 20});
-  keeper->SetThumbnailClip({0, 0, 50, 20});
+  keeper->SetThumbnailClip({0, 0, 50, 20});  // unchanged: not sent again
   keeper->SetThumbnailClip({});
-  ASSERT_EQ(Calls(), Strings(3, "SetThumbnailClip"));
-  EXPECT_TRUE(ClipIs(shell.taskbar.Calls()[1], {0, 0, 50, 20})) << "never compared with the old value";
-  EXPECT_FALSE(shell.taskbar.Calls()[2].clip.has_value());
+  ASSERT_EQ(Calls(), Strings(2, "SetThumbnailClip"));
+  EXPECT_TRUE(ClipIs(shell.taskbar.Calls()[0], {0, 0, 50, 20}));
+  EXPECT_FALSE(shell.taskbar.Calls()[1].clip.has_value());
 
   // A clip the shell refuses raises its error and is not kept.
   shell.taskbar.SetResult("SetThumbnailClip", E_INVALIDARG);
