@@ -61,6 +61,8 @@ void TControl::RecordAnchorOrigin() {
 
 void TControl::FollowAnchors(SIZE parentSize) {
   if (align_ != alNone || anchors_ == TAnchors{akLeft, akTop}) return;
+  // A minimised form has no client area: its controls keep their places for its return.
+  if (parentSize.cx <= 0 && parentSize.cy <= 0) return;
   // A parent that had no size yet gives nothing to keep: its first size is the origin.
   if (anchorOrigin_.parentSize.cx <= 0 || anchorOrigin_.parentSize.cy <= 0) {
     RecordAnchorOrigin();

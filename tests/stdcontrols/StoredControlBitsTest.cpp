@@ -97,9 +97,9 @@ TEST_F(StoredControlBitsTest, ReadThenWrittenBackByTheirRulesWithAnchorsMeasured
   EXPECT_EQ(written.find(L"Anchors = [akLeft, akTop]"), std::wstring::npos) << "the default is not stored";
   EXPECT_EQ(written.find(L"ParentShowHint = True"), std::wstring::npos);
 
-  auto* copy = Create<TStoredForm>(Application);
-  ReadRootComponent(*copy, written, L"written");
-  EXPECT_EQ(WriteComponent(*copy), written);
+  TStoredForm copy(nullptr);
+  ReadRootComponent(copy, written, L"written");
+  EXPECT_EQ(WriteComponent(copy), written);
 }
 
 }  // namespace
