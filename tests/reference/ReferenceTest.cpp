@@ -171,6 +171,8 @@ TEST(ReferenceCatalog, EachUnitClaimsWhatItRegistersAndInstancesShowTheirParts) 
   EXPECT_EQ(Names(catalog.units[1].classes), std::vector<std::wstring>{L"TGadget"});
   // The leaves are reached only through an item of the branches.
   EXPECT_EQ(Names(catalog.parts), (std::vector<std::wstring>{L"TBranch", L"TBranches", L"TLeaf", L"TLeaves"}));
+  EXPECT_EQ(catalog.itemClasses.at(TBranches::StaticClass()), TBranch::StaticClass());
+  EXPECT_EQ(catalog.itemClasses.at(TLeaves::StaticClass()), TLeaf::StaticClass());
   // The units were finished again.
   EXPECT_EQ(FindClass(L"TBigGadget"), nullptr);
   EXPECT_EQ(FindClass(L"TGadget"), nullptr);
@@ -226,6 +228,7 @@ TEST(ReferenceText, AClassShowsItsOwnEntriesThenItsInheritedOnesByAncestor) {
   kplref::TClassCatalog catalog;
   catalog.units.push_back({L"Gadgets", {TBigGadget::StaticClass(), TPlainGadget::StaticClass()}});
   catalog.parts = {TBranches::StaticClass(), TBranch::StaticClass()};
+  catalog.itemClasses = {{TBranches::StaticClass(), TBranch::StaticClass()}};
   const std::wstring text = kplref::ReferenceText(catalog);
 
   EXPECT_NE(text.find(L"| `Gadgets` | [TBigGadget](#tbiggadget), [TPlainGadget](#tplaingadget) |"), std::wstring::npos);
@@ -251,6 +254,7 @@ TEST(ReferenceText, AClassShowsItsOwnEntriesThenItsInheritedOnesByAncestor) {
   const std::wstring gadget = Section(text, L"TGadget");
   EXPECT_NE(gadget.find(L"| OnPoke | `void(TObject*, HBITMAP&, POINT&)` |"), std::wstring::npos) << gadget;
   EXPECT_NE(Section(text, L"TPlainGadget").find(L"It declares no property of its own."), std::wstring::npos);
+  EXPECT_NE(Section(text, L"TBranches").find(L"Its items are [TBranch](#tbranch).\n"), std::wstring::npos);
   // Every enumeration used, with its values in ordinal order.
   EXPECT_NE(text.find(L"### TEdge (enumeration)\n\n`edLeft`, `edTop`, `edRight`\n"), std::wstring::npos);
 }

@@ -31,6 +31,7 @@ public:
       Note(held->ClassType());
       if (auto* collection = dynamic_cast<vcl::TCollection*>(held)) {
         Note(collection->ItemClass());
+        itemClasses_.emplace(collection->ClassType(), collection->ItemClass());
         // An item of its own shows the collections an item holds (a category's items).
         Visit(*collection->Add());
       } else if (!visiting_.contains(held)) {
@@ -40,7 +41,8 @@ public:
     }
   }
 
-  std::vector<vcl::TClass> Parts() && { return std::move(parts_); }
+  std::vector<vcl::TClass> Parts() const { return parts_; }
+  std::map<vcl::TClass, vcl::TClass> ItemClasses() const { return itemClasses_; }
 
 private:
   void Note(vcl::TClass type) {
@@ -49,6 +51,7 @@ private:
 
   const std::vector<vcl::TClass>& known_;
   std::vector<vcl::TClass> parts_;
+  std::map<vcl::TClass, vcl::TClass> itemClasses_;
   std::set<vcl::TObject*> visiting_;
 };
 
@@ -91,7 +94,8 @@ TClassCatalog CatalogOf(std::initializer_list<vcl::TUnitRef> units, std::initial
       finder.Visit(*instance);
     }
   form.reset();  // with the components it owns
-  catalog.parts = std::move(finder).Parts();
+  catalog.parts = finder.Parts();
+  catalog.itemClasses = finder.ItemClasses();
   SortByName(catalog.parts);
   while (!started.empty()) started.pop_back();
   return catalog;
