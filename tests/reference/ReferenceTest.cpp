@@ -64,6 +64,40 @@ public:
   TBranches() : TCollection(TBranch::StaticClass()) {}
 };
 
+// An item that holds a collection of its own kind, as a tree's nodes do.
+class TNodes;
+class TNode : public TCollectionItem {
+  VCL_CLASS(TNode, TCollectionItem)
+public:
+  TNode(TCollection* collection, TItemCreation key);
+  static void DeclarePublished(TPublishedTable& table);
+  TNodes* Children() const { return children_.get(); }
+
+private:
+  std::unique_ptr<TNodes> children_;
+};
+
+class TNodes : public TCollection {
+  VCL_CLASS(TNodes, TCollection)
+public:
+  TNodes() : TCollection(TNode::StaticClass()) {}
+};
+
+TNode::TNode(TCollection* collection, TItemCreation key)
+    : TCollectionItem(collection, key), children_(std::make_unique<TNodes>()) {}
+void TNode::DeclarePublished(TPublishedTable& table) { table.Property(L"Children", &TNode::Children, nullptr); }
+
+class TTree : public TComponent {
+  VCL_CLASS(TTree, TComponent)
+public:
+  using TComponent::TComponent;
+  static void DeclarePublished(TPublishedTable& table) { table.Property(L"Nodes", &TTree::Nodes, nullptr); }
+  TNodes* Nodes() const { return nodes_.get(); }
+
+private:
+  std::unique_ptr<TNodes> nodes_ = std::make_unique<TNodes>();
+};
+
 class TGadget : public TComponent {
   VCL_CLASS(TGadget, TComponent)
 public:
@@ -186,6 +220,11 @@ TEST(ReferenceCatalog, AClassRegisteredBeforeIsNoUnitsAndFormsAreListedApart) {
   ASSERT_EQ(catalog.units.size(), 1u);
   EXPECT_EQ(Names(catalog.units[0].classes), (std::vector<std::wstring>{L"TBigGadget", L"TPlainGadget"}));
   EXPECT_EQ(Names(catalog.forms), std::vector<std::wstring>{L"TPlainGadget"});
+}
+
+TEST(ReferenceCatalog, ATreeOfItemsIsFollowedOnce) {
+  const kplref::TClassCatalog catalog = kplref::CatalogOf({}, {TTree::StaticClass()});
+  EXPECT_EQ(Names(catalog.parts), (std::vector<std::wstring>{L"TNode", L"TNodes"}));
 }
 
 TEST(ReferenceText, CellsOfEachKindOfProperty) {

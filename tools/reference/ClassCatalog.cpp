@@ -31,11 +31,11 @@ public:
       Note(held->ClassType());
       if (auto* collection = dynamic_cast<vcl::TCollection*>(held)) {
         Note(collection->ItemClass());
-        itemClasses_.emplace(collection->ClassType(), collection->ItemClass());
-        // An item of its own shows the collections an item holds (a category's items).
-        Visit(*collection->Add());
-      } else if (!visiting_.contains(held)) {
-        visiting_.insert(held);
+        // An item of its own shows the collections an item holds (a category's items); once
+        // for each collection class, so an item holding its own kind of collection ends.
+        if (itemClasses_.emplace(collection->ClassType(), collection->ItemClass()).second) Visit(*collection->Add());
+      } else if (!visited_.contains(held)) {
+        visited_.insert(held);
         Visit(*held);
       }
     }
@@ -52,7 +52,7 @@ private:
   const std::vector<vcl::TClass>& known_;
   std::vector<vcl::TClass> parts_;
   std::map<vcl::TClass, vcl::TClass> itemClasses_;
-  std::set<vcl::TObject*> visiting_;
+  std::set<vcl::TObject*> visited_;
 };
 
 }  // namespace
