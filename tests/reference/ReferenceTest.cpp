@@ -64,6 +64,40 @@ public:
   TBranches() : TCollection(TBranch::StaticClass()) {}
 };
 
+// An item that holds a collection of its own kind, as a tree's nodes do.
+class TNodes;
+class TNode : public TCollectionItem {
+  VCL_CLASS(TNode, TCollectionItem)
+public:
+  TNode(TCollection* collection, TItemCreation key);
+  static void DeclarePublished(TPublishedTable& table);
+  TNodes* Children() const { return children_.get(); }
+
+private:
+  std::unique_ptr<TNodes> children_;
+};
+
+class TNodes : public TCollection {
+  VCL_CLASS(TNodes, TCollection)
+public:
+  TNodes() : TCollection(TNode::StaticClass()) {}
+};
+
+TNode::TNode(TCollection* collection, TItemCreation key)
+    : TCollectionItem(collection, key), children_(std::make_unique<TNodes>()) {}
+void TNode::DeclarePublished(TPublishedTable& table) { table.Property(L"Children", &TNode::Children, nullptr); }
+
+class TTree : public TComponent {
+  VCL_CLASS(TTree, TComponent)
+public:
+  using TComponent::TComponent;
+  static void DeclarePublished(TPublishedTable& table) { table.Property(L"Nodes", &TTree::Nodes, nullptr); }
+  TNodes* Nodes() const { return nodes_.get(); }
+
+private:
+  std::unique_ptr<TNodes> nodes_ = std::make_unique<TNodes>();
+};
+
 class TGadget : public TComponent {
   VCL_CLASS(TGadget, TComponent)
 public:
@@ -171,6 +205,8 @@ TEST(ReferenceCatalog, EachUnitClaimsWhatItRegistersAndInstancesShowTheirParts) 
   EXPECT_EQ(Names(catalog.units[1].classes), std::vector<std::wstring>{L"TGadget"});
   // The leaves are reached only through an item of the branches.
   EXPECT_EQ(Names(catalog.parts), (std::vector<std::wstring>{L"TBranch", L"TBranches", L"TLeaf", L"TLeaves"}));
+  EXPECT_EQ(catalog.itemClasses.at(TBranches::StaticClass()), TBranch::StaticClass());
+  EXPECT_EQ(catalog.itemClasses.at(TLeaves::StaticClass()), TLeaf::StaticClass());
   // The units were finished again.
   EXPECT_EQ(FindClass(L"TBigGadget"), nullptr);
   EXPECT_EQ(FindClass(L"TGadget"), nullptr);
@@ -184,6 +220,11 @@ TEST(ReferenceCatalog, AClassRegisteredBeforeIsNoUnitsAndFormsAreListedApart) {
   ASSERT_EQ(catalog.units.size(), 1u);
   EXPECT_EQ(Names(catalog.units[0].classes), (std::vector<std::wstring>{L"TBigGadget", L"TPlainGadget"}));
   EXPECT_EQ(Names(catalog.forms), std::vector<std::wstring>{L"TPlainGadget"});
+}
+
+TEST(ReferenceCatalog, ATreeOfItemsIsFollowedOnce) {
+  const kplref::TClassCatalog catalog = kplref::CatalogOf({}, {TTree::StaticClass()});
+  EXPECT_EQ(Names(catalog.parts), (std::vector<std::wstring>{L"TNode", L"TNodes"}));
 }
 
 TEST(ReferenceText, CellsOfEachKindOfProperty) {
@@ -226,6 +267,7 @@ TEST(ReferenceText, AClassShowsItsOwnEntriesThenItsInheritedOnesByAncestor) {
   kplref::TClassCatalog catalog;
   catalog.units.push_back({L"Gadgets", {TBigGadget::StaticClass(), TPlainGadget::StaticClass()}});
   catalog.parts = {TBranches::StaticClass(), TBranch::StaticClass()};
+  catalog.itemClasses = {{TBranches::StaticClass(), TBranch::StaticClass()}};
   const std::wstring text = kplref::ReferenceText(catalog);
 
   EXPECT_NE(text.find(L"| `Gadgets` | [TBigGadget](#tbiggadget), [TPlainGadget](#tplaingadget) |"), std::wstring::npos);
@@ -251,6 +293,7 @@ TEST(ReferenceText, AClassShowsItsOwnEntriesThenItsInheritedOnesByAncestor) {
   const std::wstring gadget = Section(text, L"TGadget");
   EXPECT_NE(gadget.find(L"| OnPoke | `void(TObject*, HBITMAP&, POINT&)` |"), std::wstring::npos) << gadget;
   EXPECT_NE(Section(text, L"TPlainGadget").find(L"It declares no property of its own."), std::wstring::npos);
+  EXPECT_NE(Section(text, L"TBranches").find(L"Its items are [TBranch](#tbranch).\n"), std::wstring::npos);
   // Every enumeration used, with its values in ordinal order.
   EXPECT_NE(text.find(L"### TEdge (enumeration)\n\n`edLeft`, `edTop`, `edRight`\n"), std::wstring::npos);
 }

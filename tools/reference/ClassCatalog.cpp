@@ -31,16 +31,18 @@ public:
       Note(held->ClassType());
       if (auto* collection = dynamic_cast<vcl::TCollection*>(held)) {
         Note(collection->ItemClass());
-        // An item of its own shows the collections an item holds (a category's items).
-        Visit(*collection->Add());
-      } else if (!visiting_.contains(held)) {
-        visiting_.insert(held);
+        // An item of its own shows the collections an item holds (a category's items); once
+        // for each collection class, so an item holding its own kind of collection ends.
+        if (itemClasses_.emplace(collection->ClassType(), collection->ItemClass()).second) Visit(*collection->Add());
+      } else if (!visited_.contains(held)) {
+        visited_.insert(held);
         Visit(*held);
       }
     }
   }
 
-  std::vector<vcl::TClass> Parts() && { return std::move(parts_); }
+  std::vector<vcl::TClass> Parts() const { return parts_; }
+  std::map<vcl::TClass, vcl::TClass> ItemClasses() const { return itemClasses_; }
 
 private:
   void Note(vcl::TClass type) {
@@ -49,7 +51,8 @@ private:
 
   const std::vector<vcl::TClass>& known_;
   std::vector<vcl::TClass> parts_;
-  std::set<vcl::TObject*> visiting_;
+  std::map<vcl::TClass, vcl::TClass> itemClasses_;
+  std::set<vcl::TObject*> visited_;
 };
 
 }  // namespace
@@ -91,7 +94,8 @@ TClassCatalog CatalogOf(std::initializer_list<vcl::TUnitRef> units, std::initial
       finder.Visit(*instance);
     }
   form.reset();  // with the components it owns
-  catalog.parts = std::move(finder).Parts();
+  catalog.parts = finder.Parts();
+  catalog.itemClasses = finder.ItemClasses();
   SortByName(catalog.parts);
   while (!started.empty()) started.pop_back();
   return catalog;

@@ -8,6 +8,7 @@
 #include "core/Units.h"
 
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ struct TClassCatalog {
   std::vector<vcl::TClass> forms;
   // The objects, collections and items the instances of the classes above hold, by name.
   std::vector<vcl::TClass> parts;
+  // The item class of each collection class met.
+  std::map<vcl::TClass, vcl::TClass> itemClasses;
 };
 
 // Starts each unit in turn (with the units it uses) and notes what it registers; then makes

@@ -150,6 +150,8 @@ private:
     for (TClass ancestor = type->Parent(); ancestor; ancestor = ancestor->Parent())
       ancestry += (ancestry.empty() ? L"" : L" > ") + Link(ancestor);
     if (!ancestry.empty()) out_ += L"Derives from " + ancestry + L".\n";
+    if (auto item = catalog_.itemClasses.find(type); item != catalog_.itemClasses.end())
+      out_ += L"Its items are " + Link(item->second) + L".\n";
 
     std::vector<const TPropertyInfo*> properties;
     std::vector<const TPropertyInfo*> events;
