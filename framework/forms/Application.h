@@ -111,6 +111,8 @@ public:
   // Told by each form as it becomes active: the form that activating the application (its
   // taskbar button) brings to the front.
   void FormActivated(HWND form) noexcept { activeForm_ = form; }
+  // The window of the form that was active last; it may have gone since.
+  HWND ActiveFormWindow() const noexcept { return activeForm_; }
 
   // Handles every message waiting, then returns.
   void ProcessMessages();
