@@ -9,6 +9,8 @@
 namespace vcl {
 
 extern const TEnumInfo alignNames;
+// TAlignment (controls/Label.h): labels, status panels.
+extern const TEnumInfo alignmentNames;
 
 // Left, Top, Width, Height, Align, Visible, Color, ParentColor, Font, ParentFont, OnClick.
 void DeclareControlProperties(TPublishedTable& table);

@@ -21,6 +21,7 @@
 #include "controls/SpeedButton.h"
 #include "controls/Splitter.h"
 #include "controls/StaticText.h"
+#include "controls/StatusBar.h"
 #include "controls/ToolBar.h"
 #include "controls/TrackBar.h"
 #include "controls/TreeView.h"
@@ -41,7 +42,8 @@ const std::vector<TClass>& StandardControlClasses() {
       TGroupBox::StaticClass(),      TStringGrid::StaticClass(),    TDrawGrid::StaticClass(),
       TPageControl::StaticClass(),   TTabSheet::StaticClass(),      TBitBtn::StaticClass(),
       TSplitter::StaticClass(),      TLabel::StaticClass(),         TImage::StaticClass(),
-      TShape::StaticClass(),         TBevel::StaticClass(),         TSpeedButton::StaticClass()};
+      TShape::StaticClass(),         TBevel::StaticClass(),         TSpeedButton::StaticClass(),
+      TStatusBar::StaticClass()};
   return classes;
 }
 
