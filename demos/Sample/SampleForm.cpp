@@ -2,9 +2,12 @@
 
 #include "controls/Button.h"
 #include "controls/Edit.h"
+#include "controls/StatusBar.h"
 #include "core/ClassRegistry.h"
 #include "core/Published.h"
 #include "core/Text.h"
+#include "forms/FileDialog.h"
+#include "forms/MessageDialog.h"
 #include "graphics/Bitmap.h"
 #include "graphics/GdiHandles.h"
 #include "graphics/Icon.h"
@@ -60,6 +63,8 @@ void TSampleForm::DeclarePublished(TPublishedTable& table) {
   table.Method(L"ClipClick", &TSampleForm::ClipClick);
   table.Method(L"WindowIdClick", &TSampleForm::WindowIdClick);
   table.Method(L"FlashClick", &TSampleForm::FlashClick);
+  table.Method(L"OpenClick", &TSampleForm::OpenClick);
+  table.Method(L"ResetClick", &TSampleForm::ResetClick);
 }
 
 void TSampleForm::Loaded() {
@@ -69,6 +74,8 @@ void TSampleForm::Loaded() {
   if (auto* image = dynamic_cast<TSampleImage*>(FindComponent(L"Landscape")))
     image->Picture()->SetGraphic(MakeLandscape().get());
   keeper_ = dynamic_cast<kpl::TkplButtonKeeper*>(FindComponent(L"ButtonKeeper"));
+  openDialog_ = dynamic_cast<TOpenDialog*>(FindComponent(L"OpenDialog"));
+  statusBar_ = dynamic_cast<TStatusBar*>(FindComponent(L"StatusBar"));
   // The overlay is drawn in code too; its description comes from the stored form.
   if (keeper_) keeper_->SetOverlayIcon(MakeBadge().get());
 }
@@ -98,7 +105,38 @@ void TSampleForm::FlashClick(TObject*) {
 
 void TSampleForm::ButtonClick(TObject*) {
   ++clickCount_;
-  if (clicks_) clicks_->SetCaption(Format(L"Clicked %d time%ls", clickCount_, clickCount_ == 1 ? L"" : L"s"));
+  ShowClicks();
+}
+
+void TSampleForm::ShowClicks() {
+  const std::wstring text =
+      clickCount_ == 0 ? L"Not clicked yet" : Format(L"Clicked %d time%ls", clickCount_, clickCount_ == 1 ? L"" : L"s");
+  if (clicks_) clicks_->SetCaption(text);
+  if (statusBar_ && statusBar_->Panels()->Count() > 0)
+    statusBar_->Panels()->Items(0)->SetText(clickCount_ == 0 ? L"No clicks" : Format(L"%d click%ls", clickCount_, clickCount_ == 1 ? L"" : L"s"));
+}
+
+// The second panel tells what the dialogs were answered.
+void TSampleForm::ShowStatus(const std::wstring& text) {
+  if (statusBar_ && statusBar_->Panels()->Count() > 1) statusBar_->Panels()->Items(1)->SetText(text);
+}
+
+void TSampleForm::OpenClick(TObject*) {
+  if (!openDialog_) return;
+  if (openDialog_->Execute())
+    ShowStatus(L"Chose " + openDialog_->FileName());
+  else
+    ShowStatus(L"Open cancelled");
+}
+
+void TSampleForm::ResetClick(TObject*) {
+  if (MessageDlg(L"Set the click count back to zero?", mtConfirmation, mbYesNo) != mrYes) {
+    ShowStatus(L"Count kept");
+    return;
+  }
+  clickCount_ = 0;
+  ShowClicks();
+  ShowStatus(L"Count reset");
 }
 
 void RegisterSampleControls() {

@@ -1,6 +1,6 @@
 object SampleForm: TSampleForm
   ClientWidth = 420
-  ClientHeight = 400
+  ClientHeight = 468
   Caption = 'Sample '#8211' framework in action'
   Position = poScreenCenter
   object Panel: TSamplePanel
@@ -110,6 +110,39 @@ object SampleForm: TSampleForm
       Caption = '&Flash the button'
       OnClick = FlashClick
     end
+  end
+  object OpenButton: TButton
+    Left = 12
+    Top = 400
+    Width = 110
+    Height = 28
+    TabOrder = 2
+    Caption = 'O&pen...'
+    OnClick = OpenClick
+  end
+  object ResetButton: TButton
+    Left = 132
+    Top = 400
+    Width = 110
+    Height = 28
+    TabOrder = 3
+    Caption = '&Reset...'
+    OnClick = ResetClick
+  end
+  object OpenDialog: TOpenDialog
+    Filter = 'Text files (*.txt)|*.txt|All files (*.*)|*.*'
+    Options = [ofFileMustExist]
+    Title = 'Open a file'
+  end
+  object StatusBar: TStatusBar
+    Panels = <
+      item
+        Text = 'No clicks'
+        Width = 110
+      end
+      item
+        Text = 'Ready'
+      end>
   end
   object ButtonKeeper: TkplButtonKeeper
     Active = True

@@ -2,10 +2,18 @@
 // The sample's one form, read from its stored form file (SampleForm.dfm, compiled in as a
 // resource): a panel holding labels and an image, a button below that counts its clicks into
 // a second label, and a group that works the taskbar button: its thumbnail's tooltip and clip,
-// the overlay's description, an id of its own for the window and flashing.
+// the overlay's description, an id of its own for the window and flashing; a button that opens
+// a file dialog, one that asks before it resets the count, and a status bar that tells both.
 
 #include "SampleControls.h"
 #include "forms/Form.h"
+
+#include <string>
+
+namespace vcl {
+class TOpenDialog;
+class TStatusBar;
+}  // namespace vcl
 
 namespace kpl {
 class TkplButtonKeeper;
@@ -30,9 +38,15 @@ private:
   void ClipClick(vcl::TObject* sender);
   void WindowIdClick(vcl::TObject* sender);
   void FlashClick(vcl::TObject* sender);
+  void OpenClick(vcl::TObject* sender);
+  void ResetClick(vcl::TObject* sender);
+  void ShowClicks();
+  void ShowStatus(const std::wstring& text);
 
   TSampleLabel* clicks_ = nullptr;
   kpl::TkplButtonKeeper* keeper_ = nullptr;
+  vcl::TOpenDialog* openDialog_ = nullptr;
+  vcl::TStatusBar* statusBar_ = nullptr;
   int clickCount_ = 0;
 };
 
