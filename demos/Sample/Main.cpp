@@ -4,6 +4,7 @@
 #include "ControlsForm.h"
 #include "SampleForm.h"
 #include "controls/StdControls.h"
+#include "forms/FileDialog.h"
 #include "forms/Forms.h"
 #include "forms/Program.h"
 #include "streaming/FormFiles.h"
@@ -13,7 +14,8 @@
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   return vcl::RunProgram(L"Sample", [] {
-    vcl::TUnitScope units{vcl::FormsUnit, vcl::FormFilesUnit, vcl::StdControlsUnit, kpl::kplButtonKeeperUnit};
+    vcl::TUnitScope units{vcl::FormsUnit, vcl::FormFilesUnit, vcl::StdControlsUnit, vcl::DialogsUnit,
+                          kpl::kplButtonKeeperUnit};
     sample::RegisterSampleControls();
     vcl::Application->Initialize();
     // The main form carries the taskbar button itself, so its thumbnail pictures the form and

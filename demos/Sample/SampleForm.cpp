@@ -5,9 +5,12 @@
 #include "controls/ListBox.h"
 #include "controls/Menus.h"
 #include "controls/ProgressBar.h"
+#include "controls/StatusBar.h"
 #include "core/ClassRegistry.h"
 #include "core/Published.h"
 #include "core/Text.h"
+#include "forms/FileDialog.h"
+#include "forms/MessageDialog.h"
 #include "graphics/Bitmap.h"
 #include "graphics/GdiHandles.h"
 #include "graphics/Icon.h"
@@ -70,6 +73,7 @@ void TSampleForm::DeclarePublished(TPublishedTable& table) {
   table.Method(L"BoldClick", &TSampleForm::BoldClick);
   table.Method(L"ProgressClick", &TSampleForm::ProgressClick);
   table.Method(L"EnableClick", &TSampleForm::EnableClick);
+  table.Method(L"OpenClick", &TSampleForm::OpenClick);
 }
 
 void TSampleForm::Loaded() {
@@ -79,6 +83,8 @@ void TSampleForm::Loaded() {
   if (auto* image = dynamic_cast<TSampleImage*>(FindComponent(L"Landscape")))
     image->Picture()->SetGraphic(MakeLandscape().get());
   keeper_ = dynamic_cast<kpl::TkplButtonKeeper*>(FindComponent(L"ButtonKeeper"));
+  openDialog_ = dynamic_cast<TOpenDialog*>(FindComponent(L"OpenDialog"));
+  statusBar_ = dynamic_cast<TStatusBar*>(FindComponent(L"StatusBar"));
   // The overlay is drawn in code too; its description comes from the stored form.
   if (keeper_) keeper_->SetOverlayIcon(MakeBadge().get());
 }
@@ -132,17 +138,6 @@ void TSampleForm::ButtonClick(TObject*) {
   ShowClicks();
 }
 
-void TSampleForm::ResetClick(TObject*) {
-  clickCount_ = 0;
-  ShowClicks();
-}
-
-void TSampleForm::ShowClicks() {
-  if (!clicks_) return;
-  clicks_->SetCaption(clickCount_ == 0 ? std::wstring(L"Not clicked yet")
-                                       : Format(L"Clicked %d time%ls", clickCount_, clickCount_ == 1 ? L"" : L"s"));
-}
-
 void TSampleForm::ExitClick(TObject*) { Close(); }
 
 void TSampleForm::BoldClick(TObject* sender) {
@@ -162,6 +157,37 @@ void TSampleForm::ProgressClick(TObject* sender) {
   const std::wstring& item = static_cast<TMenuItem*>(sender)->Name();
   keeper_->SetProgressValue(item == L"DoneItem" ? 100 : item == L"HalfItem" ? 50 : 0);
   keeper_->SetProgressState(item == L"NoProgressItem" ? kpl::kptpsNoProgress : kpl::kptpsNormal);
+}
+
+void TSampleForm::ShowClicks() {
+  const std::wstring text =
+      clickCount_ == 0 ? L"Not clicked yet" : Format(L"Clicked %d time%ls", clickCount_, clickCount_ == 1 ? L"" : L"s");
+  if (clicks_) clicks_->SetCaption(text);
+  if (statusBar_ && statusBar_->Panels()->Count() > 0)
+    statusBar_->Panels()->Items(0)->SetText(clickCount_ == 0 ? L"No clicks" : Format(L"%d click%ls", clickCount_, clickCount_ == 1 ? L"" : L"s"));
+}
+
+// The second panel tells what the dialogs were answered.
+void TSampleForm::ShowStatus(const std::wstring& text) {
+  if (statusBar_ && statusBar_->Panels()->Count() > 1) statusBar_->Panels()->Items(1)->SetText(text);
+}
+
+void TSampleForm::OpenClick(TObject*) {
+  if (!openDialog_) return;
+  if (openDialog_->Execute())
+    ShowStatus(L"Chose " + openDialog_->FileName());
+  else
+    ShowStatus(L"Open cancelled");
+}
+
+void TSampleForm::ResetClick(TObject*) {
+  if (MessageDlg(L"Set the click count back to zero?", mtConfirmation, mbYesNo) != mrYes) {
+    ShowStatus(L"Count kept");
+    return;
+  }
+  clickCount_ = 0;
+  ShowClicks();
+  ShowStatus(L"Count reset");
 }
 
 void RegisterSampleControls() {

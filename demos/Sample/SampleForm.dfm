@@ -1,6 +1,6 @@
 object SampleForm: TSampleForm
   ClientWidth = 420
-  ClientHeight = 490
+  ClientHeight = 550
   Caption = 'Sample '#8211' framework in action'
   ShowHint = True
   Position = poScreenCenter
@@ -131,7 +131,7 @@ object SampleForm: TSampleForm
     Width = 120
     Height = 58
     Hint = 'Picks the progress bar'#39's state'
-    TabOrder = 2
+    TabOrder = 3
     Items = (
       'Normal'
       'Paused'
@@ -154,9 +154,42 @@ object SampleForm: TSampleForm
     Width = 110
     Height = 28
     Anchors = [akTop, akRight]
-    TabOrder = 3
+    TabOrder = 4
     Caption = 'Wide&r window'
     OnClick = WiderClick
+  end
+  object OpenButton: TButton
+    Left = 12
+    Top = 470
+    Width = 110
+    Height = 28
+    TabOrder = 5
+    Caption = 'Ope&n...'
+    OnClick = OpenClick
+  end
+  object ResetButton: TButton
+    Left = 132
+    Top = 470
+    Width = 110
+    Height = 28
+    TabOrder = 6
+    Caption = 'Re&set...'
+    OnClick = ResetClick
+  end
+  object OpenDialog: TOpenDialog
+    Filter = 'Text files (*.txt)|*.txt|All files (*.*)|*.*'
+    Options = [ofFileMustExist]
+    Title = 'Open a file'
+  end
+  object StatusBar: TStatusBar
+    Panels = <
+      item
+        Text = 'No clicks'
+        Width = 110
+      end
+      item
+        Text = 'Ready'
+      end>
   end
   object ButtonKeeper: TkplButtonKeeper
     Active = True

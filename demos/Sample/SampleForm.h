@@ -4,11 +4,20 @@
 // a second label, a check box that enables the button and its label, and a group that works
 // the taskbar button: its thumbnail's tooltip and clip, the overlay's description, an id of its
 // own for the window and flashing; a list that sets the progress bar's state, and a button that
-// widens the window, which the bar stretches with. Its menu bar counts clicks, makes the
-// greeting bold and sets the button's progress; the group's popup menu counts and resets.
+// widens the window, which the bar stretches with; a button that opens a file dialog, one that
+// asks before it resets the count, and a status bar that tells both. Its menu bar counts
+// clicks, makes the greeting bold and sets the button's progress; the group's popup menu
+// counts and resets.
 
 #include "SampleControls.h"
 #include "forms/Form.h"
+
+#include <string>
+
+namespace vcl {
+class TOpenDialog;
+class TStatusBar;
+}  // namespace vcl
 
 namespace kpl {
 class TkplButtonKeeper;
@@ -41,9 +50,13 @@ private:
   void ProgressClick(vcl::TObject* sender);
   void ShowClicks();
   void EnableClick(vcl::TObject* sender);
+  void OpenClick(vcl::TObject* sender);
+  void ShowStatus(const std::wstring& text);
 
   TSampleLabel* clicks_ = nullptr;
   kpl::TkplButtonKeeper* keeper_ = nullptr;
+  vcl::TOpenDialog* openDialog_ = nullptr;
+  vcl::TStatusBar* statusBar_ = nullptr;
   int clickCount_ = 0;
   bool widened_ = false;
 };

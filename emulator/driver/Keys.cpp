@@ -52,8 +52,11 @@ void BringToFront(HWND window) {
 void WaitForProgram(HWND window) {
   for (int round = 0; round < 6; ++round) {
     DWORD_PTR answer = 0;
-    if (!SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kAnswerTimeoutMs, &answer))
+    if (!SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kAnswerTimeoutMs, &answer)) {
+      // The keys closed the window (Esc on a dialog): nothing of it is left to wait for.
+      if (!IsWindow(window)) return;
       throw TStepError{L"the program did not answer (busy, or in a modal box?)"};
+    }
     Sleep(20);
   }
 }

@@ -6,6 +6,7 @@ namespace vcl {
 
 const TEnumInfo alignNames{L"TAlign", {L"alNone", L"alTop", L"alBottom", L"alLeft", L"alRight", L"alClient"}};
 const TEnumInfo anchorNames{L"TAnchorKind", {L"akLeft", L"akTop", L"akRight", L"akBottom"}};
+const TEnumInfo alignmentNames{L"TAlignment", {L"taLeftJustify", L"taRightJustify", L"taCenter"}};
 
 void DeclareControlProperties(TPublishedTable& table) {
   table.Property(L"Left", &TControl::Left, &TControl::SetLeft);

@@ -10,6 +10,8 @@ namespace vcl {
 
 extern const TEnumInfo alignNames;
 extern const TEnumInfo anchorNames;
+// TAlignment (controls/Label.h): labels, status panels.
+extern const TEnumInfo alignmentNames;
 
 // Left, Top, Width, Height, Align, Anchors, Visible, Enabled, Color, ParentColor, Font,
 // ParentFont, PopupMenu, Hint, ShowHint, ParentShowHint, OnClick.

@@ -8,12 +8,6 @@
 
 namespace vcl {
 
-namespace {
-
-const TEnumInfo alignmentNames{L"TAlignment", {L"taLeftJustify", L"taRightJustify", L"taCenter"}};
-
-}  // namespace
-
 TCustomLabel::TCustomLabel(TComponent* owner) : TGraphicControl(owner) {
   SetBounds(0, 0, 65, 17);
   SetParentColor(true);

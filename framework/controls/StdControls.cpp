@@ -22,6 +22,7 @@
 #include "controls/SpeedButton.h"
 #include "controls/Splitter.h"
 #include "controls/StaticText.h"
+#include "controls/StatusBar.h"
 #include "controls/ToolBar.h"
 #include "controls/TrackBar.h"
 #include "controls/TreeView.h"
@@ -43,7 +44,8 @@ const std::vector<TClass>& StandardControlClasses() {
       TPageControl::StaticClass(),   TTabSheet::StaticClass(),      TBitBtn::StaticClass(),
       TSplitter::StaticClass(),      TLabel::StaticClass(),         TImage::StaticClass(),
       TShape::StaticClass(),         TBevel::StaticClass(),         TSpeedButton::StaticClass(),
-      TMainMenu::StaticClass(),      TPopupMenu::StaticClass(),     TMenuItem::StaticClass()};
+      TMainMenu::StaticClass(),      TPopupMenu::StaticClass(),     TMenuItem::StaticClass(),
+      TStatusBar::StaticClass()};
   return classes;
 }
 

@@ -47,6 +47,14 @@ void OleCheck(HRESULT result) {
   throw EOleSysError(std::move(message), result);
 }
 
+void OleCheck(HRESULT result, const wchar_t* call) {
+  try {
+    OleCheck(result);
+  } catch (const EOleSysError& e) {
+    throw EOleSysError(std::wstring(call) + L": " + e.Message(), result);
+  }
+}
+
 void ListIndexError(long long index) {
   throw EListError(Format(L"List index out of bounds (%lld)", index));
 }

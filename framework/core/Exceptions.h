@@ -41,6 +41,8 @@ std::wstring SysErrorMessage(DWORD code);
 
 // Raises EOleSysError for a result code with the severity bit set; success codes pass.
 void OleCheck(HRESULT result);
+// The same, with the failed call's name before the system's text: "IFileDialog::Show: ...".
+void OleCheck(HRESULT result, const wchar_t* call);
 
 // "List index out of bounds (%d)"
 [[noreturn]] void ListIndexError(long long index);

@@ -118,6 +118,8 @@ public:
   // Told by each form as it becomes active: the form that activating the application (its
   // taskbar button) brings to the front.
   void FormActivated(HWND form) noexcept { activeForm_ = form; }
+  // The window of the form that was active last; it may have gone since.
+  HWND ActiveFormWindow() const noexcept { return activeForm_; }
 
   // Runs `call` once the message being handled now is done, from the application's own message
   // loop (Run, ProcessMessages, HandleMessage), never from another loop that dispatches
