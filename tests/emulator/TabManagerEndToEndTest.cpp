@@ -84,7 +84,9 @@ TEST_F(TabManagerEndToEnd, AClickedTabWithNoHandlerBringsTheFormForwardWithTheKe
   Control(L"activate 1");
   ASSERT_TRUE(WaitUntil([&] { return !IsIconic(form) && GetForegroundWindow() == form; }))
       << "the form never came forward";
-  EXPECT_EQ(Focus(), edit);
+  // The system makes the form the foreground window first; the form's thread gives its edit the
+  // focus as it handles the activation, a moment later.
+  EXPECT_TRUE(WaitUntil([&] { return Focus() == edit; })) << "the focus never reached the edit";
 
   // The user types: the keys reach the form's edit.
   INPUT keys[2]{};
