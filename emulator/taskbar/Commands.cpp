@@ -236,7 +236,7 @@ std::string TTaskbar::RequestBitmaps(HWND window, bool live, int width, int heig
     TLog::TPause pause(log_);
     for (long long i = 0; i < count; ++i) {
       DWORD_PTR ignored = 0;
-      // A window that owes an answer is asked nothing more: it answers the request it holds.
+      // A window that owes an answer is asked nothing more until it reads its messages again.
       if (programMessages_.Owes(window) ||
           programMessages_.Send(window, message, 0, size, ignored) == TProgramMessages::TOutcome::Unanswered)
         ++unanswered;

@@ -52,10 +52,11 @@ TEST_F(TabManagerEndToEnd, ActivatedOnAShownFormItsTabsShowAndTheApplicationsBut
   EXPECT_EQ(titles, (std::vector<std::string>{"Probe tab 1", "Probe tab 2"}));
   EXPECT_TRUE(FormButton()["tabs"][0]["active"].boolean);
   EXPECT_TRUE(ButtonTitled("Sheet probe application").IsNull());
-  // Shown again as it was: in front, with the keys in its edit.
+  // Shown again as it was: in front, with the keys in its edit. The tabs can show before the
+  // form's thread has handled its activation.
   EXPECT_TRUE(IsWindowVisible(form));
-  EXPECT_EQ(GetForegroundWindow(), form);
-  EXPECT_EQ(Focus(), edit);
+  EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == form && Focus() == edit; }))
+      << "not in front with the keys in its edit: the foreground is " << GetForegroundWindow();
   // The tabs were registered once the shell had told the form it has its button, and never
   // refused.
   bool announced = false;
@@ -84,7 +85,9 @@ TEST_F(TabManagerEndToEnd, AClickedTabWithNoHandlerBringsTheFormForwardWithTheKe
   Control(L"activate 1");
   ASSERT_TRUE(WaitUntil([&] { return !IsIconic(form) && GetForegroundWindow() == form; }))
       << "the form never came forward";
-  EXPECT_EQ(Focus(), edit);
+  // The system makes the form the foreground window first; the form's thread gives its edit the
+  // focus as it handles the activation, a moment later.
+  EXPECT_TRUE(WaitUntil([&] { return Focus() == edit; })) << "the focus never reached the edit";
 
   // The user types: the keys reach the form's edit.
   INPUT keys[2]{};
