@@ -79,8 +79,8 @@ void Settle(HWND window, const TDeadline& deadline) {
   TView last;
   for (int round = 0, unchanged = 0;; ++round) {
     // Sent messages go before input, so an answer alone does not show the input was read;
-    // WaitForInputIdle does on Windows. Wine sets the idle state once and never clears it, so
-    // there the rounds below carry the wait.
+    // WaitForInputIdle does on Windows. The rounds below do not rely on it alone, since Wine's
+    // idle state need not follow later input.
     Answer(window, WM_NULL, 0, 0, deadline);
     if (process && WaitForInputIdle(process.get(), deadline.LeftMs()) == WAIT_TIMEOUT)
       deadline.Fail(L"the program to wait for input with none pending (WaitForInputIdle)");

@@ -37,8 +37,6 @@ protected:
   HWND window = nullptr;
 };
 
-std::string Narrow(const std::wstring& text) { return {text.begin(), text.end()}; }
-
 // Every key a keyboard types reaches the focused control with its modifiers, as its key-down
 // line of the probe shows: key (hex), Shift, Ctrl, Alt, extended.
 TEST_F(DriverKeys, EachKeyReachesTheProgramWithItsModifiers) {

@@ -64,9 +64,9 @@ std::wstring TempPath(const wchar_t* name) {
 
 std::string Utf8(const std::wstring& text) { return {text.begin(), text.end()}; }
 
-class ControlSession : public EmulatorTest {};
+class ControlClient : public EmulatorTest {};
 
-TEST_F(ControlSession, AnswersEachCommandOnItsOwnLineInOneProcess) {
+TEST_F(ControlClient, AnswersEachCommandOnItsOwnLineInOneProcess) {
   const TRun run = ControlSession("state\n\nopen nobody-has-this-title\ndismiss\r\nscan\n");
   EXPECT_EQ(0u, run.exitCode) << run.output;
   const std::vector<JsonValue> answers = Answers(run.output);
@@ -81,7 +81,7 @@ TEST_F(ControlSession, AnswersEachCommandOnItsOwnLineInOneProcess) {
 
 // A window's screenshot is its rectangle of the screen; the popup's shows what the taskbar drew
 // in it; what is not there is an error that leaves no file.
-TEST_F(ControlSession, ScreenshotsShowTheScreenThePopupAndAWindow) {
+TEST_F(ControlClient, ScreenshotsShowTheScreenThePopupAndAWindow) {
   Program program(BuildFile(L"tests/emulator/key_probe.exe"));
   ASSERT_TRUE(program.Started());
   HWND probe = nullptr;
