@@ -93,10 +93,10 @@ TEST_F(ControlClient, ScreenshotsShowTheScreenThePopupAndAWindow) {
   for (const std::wstring& file : {screenFile, windowFile, popupFile, missingFile}) DeleteFileW(file.c_str());
   const TRun run = ControlSession("screenshot " + Utf8(screenFile) + "\nscreenshot " + Utf8(windowFile) +
                                   " window Key pro\nscreenshot " + Utf8(missingFile) + " popup\nopen " +
-                                  std::to_string(Handle(probe)) + "\nscreenshot " + Utf8(popupFile) +
-                                  " popup\nscreenshot " + Utf8(missingFile) + " window No such window\n");
-  const std::vector<JsonValue> answers = Answers(run.output);
-  ASSERT_EQ(6u, answers.size()) << run.output;
+                                  std::to_string(Handle(probe)) + "\nscreenshot " + Utf8(missingFile) +
+                                  " window No such window\n");
+  std::vector<JsonValue> answers = Answers(run.output);
+  ASSERT_EQ(5u, answers.size()) << run.output;
 
   EXPECT_TRUE(answers[0]["ok"].boolean) << answers[0]["error"].text;
   const emu::TPixels screen = ReadImage(screenFile);
@@ -118,9 +118,16 @@ TEST_F(ControlClient, ScreenshotsShowTheScreenThePopupAndAWindow) {
 
   EXPECT_FALSE(answers[2]["ok"].boolean) << "no popup is open";
   EXPECT_TRUE(answers[3]["ok"].boolean);
-  EXPECT_TRUE(answers[4]["ok"].boolean) << answers[4]["error"].text;
-  EXPECT_FALSE(answers[5]["ok"].boolean);
+  EXPECT_FALSE(answers[4]["ok"].boolean);
   EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(missingFile.c_str()));
+
+  // The popup once it has painted what it shows.
+  const HWND popupWindow = FindWindowW(L"KplTaskbarEmulatorPopup", nullptr);
+  ASSERT_TRUE(popupWindow && IsWindowVisible(popupWindow));
+  UpdateWindow(popupWindow);
+  answers = Answers(ControlSession("screenshot " + Utf8(popupFile) + " popup\n").output);
+  ASSERT_EQ(1u, answers.size());
+  EXPECT_TRUE(answers[0]["ok"].boolean) << answers[0]["error"].text;
 
   const emu::TPixels popup = ReadImage(popupFile);
   const JsonValue drawn = Control(L"pixels popup");

@@ -54,13 +54,17 @@ TEST_F(DriverKeys, EachKeyReachesTheProgramWithItsModifiers) {
       {"F1", L"70 0 0 0 0"},           {"Shift+F10", L"79 1 0 0 0"},      {"F12", L"7B 0 0 0 0"},
       {"Apps", L"5D 0 0 0 1"},         {"Alt+R", L"52 0 0 1 0"},          {"Ctrl+Shift+Left", L"25 1 1 0 1"},
   };
+  // One run of all the keys: a driver each would cost a Wine start each.
+  std::string steps = "window \"Key probe\"\n";
+  std::wstring seen;
   for (const auto& row : cases) {
-    SCOPED_TRACE(row.chord);
-    Clear(kKeysId);
-    const TRun run = Drive(std::string("window \"Key probe\"\nkey ") + row.chord + "\n");
-    EXPECT_EQ(0u, run.exitCode) << run.output;
-    EXPECT_EQ(std::wstring(row.seen) + L"\r\n", Text(kKeysId));
+    steps += std::string("key ") + row.chord + "\n";
+    seen += std::wstring(row.seen) + L"\r\n";
   }
+  Clear(kKeysId);
+  const TRun run = Drive(steps);
+  EXPECT_EQ(0u, run.exitCode) << run.output;
+  EXPECT_EQ(seen, Text(kKeysId));
 }
 
 TEST_F(DriverKeys, TextIsTypedCharacterForCharacterIncludingQuotesAndHashes) {

@@ -24,7 +24,7 @@ TEST(DriverSteps, ALineIsReadIntoWordsWithCommentsQuotesAndItsOwnLimit) {
       {L"", {}, {}},
       {L"   # a comment alone", {}, {}},
       {L"key Tab   # then the next control", {L"key", L"Tab"}, {}},
-      {L"key Tab#not a comment", {L"key", L"Tab#not"}, {}},
+      {L"key Tab#1 and more", {L"key", L"Tab#1", L"and", L"more"}, {}},
       {L"key Shift+#", {L"key", L"Shift+#"}, {}},
       {L"type \"# inside quotes\" # outside", {L"type", L"# inside quotes"}, {}},
       {L"type \"say \"\"hi\"\"\"", {L"type", L"say \"hi\""}, {}},
