@@ -1,7 +1,8 @@
 // KeyProbe [TITLE]: a window (titled "Key probe" unless TITLE is given) with an edit control that shows the keys it receives, for the driver's tests: each key
 // down (modifiers aside) adds a line "VK SHIFT CTRL ALT EXTENDED" (the key in hex, then 1 or 0
 // for each) to the read-only edit of id 2, and typed text lands in the edit of id 1, which has
-// the focus. System keys and the context menu are taken as keys only, so that no menu opens.
+// the focus (both scroll, so neither refuses text past its height). System keys and the context
+// menu are taken as keys only, so that no menu opens.
 // F9 keeps it busy for 6 s, longer than Wine's mark of a hung thread (5 s without a message), F8
 // for 2 s.
 
@@ -70,10 +71,12 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
   RegisterClassW(&windowClass);
   const HWND window = CreateWindowExW(0, L"KeyProbe", *commandLine ? commandLine : L"Key probe", WS_OVERLAPPEDWINDOW, 100, 100, 420, 300, nullptr,
                                       nullptr, instance, nullptr);
-  const HWND input = CreateWindowExW(0, L"Edit", L"", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_MULTILINE, 10, 10, 380, 100,
-                                     window, reinterpret_cast<HMENU>(kInputId), instance, nullptr);
-  CreateWindowExW(0, L"Edit", L"", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_MULTILINE | ES_READONLY, 10, 120, 380, 120,
-                  window, reinterpret_cast<HMENU>(kKeysId), instance, nullptr);
+  const HWND input =
+      CreateWindowExW(0, L"Edit", L"", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_MULTILINE | ES_AUTOVSCROLL, 10, 10, 380,
+                      100, window, reinterpret_cast<HMENU>(kInputId), instance, nullptr);
+  CreateWindowExW(0, L"Edit", L"",
+                  WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_READONLY, 10, 120,
+                  380, 120, window, reinterpret_cast<HMENU>(kKeysId), instance, nullptr);
   SetWindowSubclass(input, &InputProc, 0, 0);
   ShowWindow(window, SW_SHOW);
   SetFocus(input);
