@@ -72,5 +72,8 @@ install(TARGETS kpltaskbar kpltaskbarctl kpldrive kplTaskbarList emulator_dwmapi
         RUNTIME DESTINATION ${KPL_EMULATOR_DIR} COMPONENT emulator EXCLUDE_FROM_ALL)
 install(PROGRAMS ${PROJECT_SOURCE_DIR}/emulator/emulator.sh ${PROJECT_SOURCE_DIR}/emulator/wine-prefix.sh DESTINATION ${KPL_EMULATOR_DIR}
         COMPONENT emulator EXCLUDE_FROM_ALL)
+# The private X server emulator.sh starts where there is no display, and its settings.
+install(FILES ${PROJECT_SOURCE_DIR}/scripts/xvfb.sh ${PROJECT_SOURCE_DIR}/scripts/xresources
+        DESTINATION ${KPL_EMULATOR_DIR} COMPONENT emulator EXCLUDE_FROM_ALL)
 install(FILES ${PROJECT_SOURCE_DIR}/cmake/wine-prefix.reg ${PROJECT_SOURCE_DIR}/emulator/README.md
         DESTINATION ${KPL_EMULATOR_DIR} COMPONENT emulator EXCLUDE_FROM_ALL)

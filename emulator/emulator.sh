@@ -4,9 +4,12 @@
 #   emulator.sh start [LOG]         start the taskbar process (LOG: its JSON-lines log)
 #   emulator.sh run PROGRAM [ARGS]  run a Windows program in the prefix
 #   emulator.sh ctl COMMAND...      send a control command, print the JSON answer
-#   emulator.sh drive STEPS         work a program's controls as a user would (see README.md)
+#   emulator.sh ctl -               a session: commands from stdin, an answer a line each
+#   emulator.sh drive [--timeout SECONDS] STEPS
+#                                   work a program's controls as a user would (see README.md)
 #   emulator.sh stop                end the taskbar process and the prefix's Wine server
-# Needs DISPLAY. KPL_BUILD_DIR names the build folder (default build/), KPL_EMULATOR_PREFIX the
+# Runs on DISPLAY; without one, start starts a private Xvfb that the other commands use until
+# stop ends it. KPL_BUILD_DIR names the build folder (default build/), KPL_EMULATOR_PREFIX the
 # prefix (default <build>/emulator-prefix); the tests' own prefix is never touched.
 # Installed (cmake --install BUILD --component emulator), the programs and the prefix settings
 # are beside this script, and the prefix is by default ~/.cache/kpl-emulator-prefix.
@@ -17,6 +20,7 @@ if [ -f "$here/kpltaskbar.exe" ]; then
   settings=$here/wine-prefix.reg
   default_prefix=${XDG_CACHE_HOME:-$HOME/.cache}/kpl-emulator-prefix
   default_log=$default_prefix/taskbar.log
+  xvfb_script=$here/xvfb.sh
 else
   root=$(cd "$here/.." && pwd)
   build=${KPL_BUILD_DIR:-$root/build}
@@ -24,6 +28,7 @@ else
   settings=$root/cmake/wine-prefix.reg
   default_prefix=$build/emulator-prefix
   default_log=$bin/taskbar.log
+  xvfb_script=$root/scripts/xvfb.sh
 fi
 export WINEPREFIX=${KPL_EMULATOR_PREFIX:-$default_prefix}
 export WINEDEBUG=${WINEDEBUG:--all}
@@ -90,10 +95,29 @@ REG
 
 ctl() { "$wine" "$bin/kpltaskbarctl.exe" "$@"; }
 
+# The private X server of a session started without a display: its display and process id.
+xvfb_file=$WINEPREFIX.xvfb
+if [ -z "${DISPLAY:-}" ] && [ -f "$xvfb_file" ] && kill -0 "$(sed -n 2p "$xvfb_file")" 2>/dev/null; then
+  DISPLAY=$(sed -n 1p "$xvfb_file")
+  export DISPLAY
+fi
+start_private_xvfb() {
+  # shellcheck source=../scripts/xvfb.sh
+  source "$xvfb_script"
+  start_xvfb >/dev/null
+  printf '%s\n%s\n' "$DISPLAY" "$XVFB_PID" > "$xvfb_file"
+}
+stop_private_xvfb() {
+  [ -f "$xvfb_file" ] || return 0
+  kill "$(sed -n 2p "$xvfb_file")" 2>/dev/null || true
+  rm -f "$xvfb_file"
+}
+
 case ${1:-} in
   prefix)
     make_prefix ;;
   start)
+    [ -n "${DISPLAY:-}" ] || start_private_xvfb
     make_prefix
     log=${2:-$default_log}
     "$wine" "$bin/kpltaskbar.exe" "Z:${log//\//\\}" >/dev/null 2>&1 &
@@ -112,14 +136,18 @@ case ${1:-} in
     shift
     ctl "$@" ;;
   drive)
-    [ $# -eq 2 ] || { echo "drive takes a file of steps" >&2; exit 2; }
-    steps=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
+    shift
+    options=()
+    if [ "${1:-}" = --timeout ]; then options=(--timeout "${2:-}"); shift 2 || true; fi
+    [ $# -eq 1 ] || { echo "drive takes [--timeout SECONDS] and a file of steps" >&2; exit 2; }
+    steps=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
     make_prefix
-    "$wine" "$bin/kpldrive.exe" "Z:${steps//\//\\}" ;;
+    "$wine" "$bin/kpldrive.exe" "${options[@]}" "Z:${steps//\//\\}" ;;
   stop)
     ctl quit >/dev/null 2>&1 || true
-    "$wineserver" -k 2>/dev/null || true ;;
+    "$wineserver" -k 2>/dev/null || true
+    stop_private_xvfb ;;
   *)
-    sed -n '2,10p' "$0" >&2
+    sed -n '2,15p' "$0" >&2
     exit 2 ;;
 esac

@@ -11,6 +11,9 @@ namespace emu {
 
 // The taskbar process's window, found by its class.
 inline constexpr wchar_t kTaskbarWindowClass[] = L"KplTaskbarEmulator";
+// Its thumbnail popup and its jump list, which a screenshot finds by their classes.
+inline constexpr wchar_t kPopupWindowClass[] = L"KplTaskbarEmulatorPopup";
+inline constexpr wchar_t kJumpListWindowClass[] = L"KplTaskbarEmulatorJumpList";
 
 // A call that finds no taskbar process fails with this ("The service has not been started"),
 // one that the taskbar process does not answer in time with kTaskbarTimedOut.

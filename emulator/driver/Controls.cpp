@@ -1,5 +1,6 @@
 #include "Controls.h"
 
+#include "Handles.h"
 #include "Steps.h"
 
 #include <commctrl.h>
@@ -8,8 +9,7 @@ namespace drive {
 
 namespace {
 
-constexpr UINT kAnswerTimeoutMs = 10000;
-constexpr ULONGLONG kWindowTimeoutMs = 30000;
+constexpr DWORD kWindowRoundMs = 100;
 
 std::wstring TextOf(HWND window) {
   wchar_t text[256] = L"";
@@ -23,26 +23,20 @@ std::wstring ClassOf(HWND window) {
   return name;
 }
 
-LRESULT Ask(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
-  DWORD_PTR answer = 0;
-  if (!SendMessageTimeoutW(control, message, wParam, lParam, SMTO_ABORTIFHUNG, kAnswerTimeoutMs, &answer))
-    throw TStepError{L"the program did not answer (busy, or in a modal box?)"};
-  return static_cast<LRESULT>(answer);
-}
-
 // A key pressed and let go, as the keyboard sends it to the focused control.
-void Press(HWND control, WPARAM key) {
-  Ask(control, WM_KEYDOWN, key, 1);
-  Ask(control, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001));
+void Press(HWND control, WPARAM key, const TDeadline& deadline) {
+  Answer(control, WM_KEYDOWN, key, 1, deadline);
+  Answer(control, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001), deadline);
 }
 
 // Presses keys towards a goal, one at a time, while the control comes closer to it: the
 // control moves itself and tells its program, as it does for the user. `where` reads the
 // control's place, comparable with goal.
 template <class Where>
-void StepTowards(HWND control, LRESULT goal, Where where, WPARAM back, WPARAM forth, const std::wstring& what) {
+void StepTowards(HWND control, LRESULT goal, Where where, WPARAM back, WPARAM forth, const std::wstring& what,
+                 const TDeadline& deadline) {
   for (LRESULT now = where(); now != goal;) {
-    Press(control, now < goal ? forth : back);
+    Press(control, now < goal ? forth : back, deadline);
     const LRESULT moved = where();
     if (moved == now) throw TStepError{L"the " + what + L" does not move"};
     now = moved;
@@ -59,13 +53,21 @@ std::wstring Describe(HWND control) {
   return control ? ClassOf(control) + L" \"" + TextOf(control) + L"\"" : L"nothing";
 }
 
-HWND WaitForWindow(const std::wstring& title) {
-  const ULONGLONG end = GetTickCount64() + kWindowTimeoutMs;
+HWND WaitForWindow(const std::wstring& title, const TDeadline& deadline) {
   for (;;) {
     const HWND window = FindWindowW(nullptr, title.c_str());
-    if (window && IsWindowVisible(window)) return window;
-    if (GetTickCount64() > end) throw TStepError{L"no window \"" + title + L"\""};
-    Sleep(100);
+    if (window && IsWindowVisible(window)) {
+      // Its program started up and ready for input, as a program that starts another waits
+      // for it; a handler busy later is the next steps' wait.
+      DWORD processId = 0;
+      GetWindowThreadProcessId(window, &processId);
+      const emu::TKernelHandle process(OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
+      if (process && WaitForInputIdle(process.get(), deadline.LeftMs()) == WAIT_TIMEOUT)
+        deadline.Fail(L"the program of \"" + title + L"\" to finish starting (WaitForInputIdle)");
+      return window;
+    }
+    if (deadline.Passed()) deadline.Fail(L"a visible window \"" + title + L"\"");
+    Sleep(kWindowRoundMs);
   }
 }
 
@@ -88,26 +90,28 @@ HWND FindControl(HWND window, const std::wstring& className, const std::wstring&
   return search.found;
 }
 
-void Check(HWND checkBox) {
-  if (Ask(checkBox, BM_GETCHECK, 0, 0) == BST_CHECKED) return;
-  Ask(checkBox, BM_CLICK, 0, 0);
-  if (Ask(checkBox, BM_GETCHECK, 0, 0) != BST_CHECKED) throw TStepError{L"the check box stays unchecked"};
+void Check(HWND checkBox, const TDeadline& deadline) {
+  if (Answer(checkBox, BM_GETCHECK, 0, 0, deadline) == BST_CHECKED) return;
+  Answer(checkBox, BM_CLICK, 0, 0, deadline);
+  if (Answer(checkBox, BM_GETCHECK, 0, 0, deadline) != BST_CHECKED) throw TStepError{L"the check box stays unchecked"};
 }
 
-void Slide(HWND trackBar, int position) {
-  const LRESULT low = Ask(trackBar, TBM_GETRANGEMIN, 0, 0);
-  const LRESULT high = Ask(trackBar, TBM_GETRANGEMAX, 0, 0);
+void Slide(HWND trackBar, int position, const TDeadline& deadline) {
+  const LRESULT low = Answer(trackBar, TBM_GETRANGEMIN, 0, 0, deadline);
+  const LRESULT high = Answer(trackBar, TBM_GETRANGEMAX, 0, 0, deadline);
   if (position < low || position > high)
     throw TStepError{L"the track bar goes from " + std::to_wstring(low) + L" to " + std::to_wstring(high)};
-  StepTowards(trackBar, position, [&] { return Ask(trackBar, TBM_GETPOS, 0, 0); }, VK_LEFT, VK_RIGHT,
-              L"track bar");
+  StepTowards(trackBar, position, [&] { return Answer(trackBar, TBM_GETPOS, 0, 0, deadline); }, VK_LEFT, VK_RIGHT,
+              L"track bar", deadline);
 }
 
-void Pick(HWND comboBox, const std::wstring& item) {
-  const LRESULT index = Ask(comboBox, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(item.c_str()));
+void Pick(HWND comboBox, const std::wstring& item, const TDeadline& deadline) {
+  const LRESULT index =
+      Answer(comboBox, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(item.c_str()), deadline);
   if (index == CB_ERR) throw TStepError{L"the list has no item \"" + item + L"\""};
   // With nothing selected, the first key down selects the first item.
-  StepTowards(comboBox, index, [&] { return Ask(comboBox, CB_GETCURSEL, 0, 0); }, VK_UP, VK_DOWN, L"list");
+  StepTowards(comboBox, index, [&] { return Answer(comboBox, CB_GETCURSEL, 0, 0, deadline); }, VK_UP, VK_DOWN, L"list",
+              deadline);
 }
 
 }  // namespace drive

@@ -8,9 +8,7 @@ namespace emu {
 
 namespace {
 
-constexpr wchar_t kPopupClass[] = L"KplTaskbarEmulatorPopup";
 constexpr wchar_t kPeekClass[] = L"KplTaskbarEmulatorPeek";
-constexpr wchar_t kJumpClass[] = L"KplTaskbarEmulatorJumpList";
 constexpr UINT_PTR kScanTimer = 1;
 constexpr UINT_PTR kMarqueeTimer = 2;
 constexpr UINT kScanIntervalMs = 250;
@@ -26,7 +24,7 @@ TTaskbar::TTaskbar(const std::wstring& logPath)
 
 bool TTaskbar::Create() {
   const HINSTANCE instance = GetModuleHandleW(nullptr);
-  for (const wchar_t* name : {kTaskbarWindowClass, kPopupClass, kPeekClass, kJumpClass}) {
+  for (const wchar_t* name : {kTaskbarWindowClass, kPopupWindowClass, kPeekClass, kJumpListWindowClass}) {
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = &TTaskbar::WindowProc;
@@ -40,10 +38,10 @@ bool TTaskbar::Create() {
   const DWORD exStyle = WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE;
   strip_.reset(CreateWindowExW(exStyle, kTaskbarWindowClass, L"Taskbar emulator", WS_POPUP, 0,
                            screenHeight - kStripHeight, screenWidth, kStripHeight, nullptr, nullptr, instance, this));
-  popup_.reset(CreateWindowExW(exStyle, kPopupClass, L"", WS_POPUP | WS_BORDER, 0, 0, 1, 1, Strip(), nullptr, instance,
+  popup_.reset(CreateWindowExW(exStyle, kPopupWindowClass, L"", WS_POPUP | WS_BORDER, 0, 0, 1, 1, Strip(), nullptr, instance,
                                this));
   peek_.reset(CreateWindowExW(exStyle, kPeekClass, L"", WS_POPUP, 0, 0, 1, 1, Strip(), nullptr, instance, this));
-  jumpWindow_.reset(CreateWindowExW(exStyle, kJumpClass, L"", WS_POPUP | WS_BORDER, 0, 0, 1, 1, Strip(), nullptr,
+  jumpWindow_.reset(CreateWindowExW(exStyle, kJumpListWindowClass, L"", WS_POPUP | WS_BORDER, 0, 0, 1, 1, Strip(), nullptr,
                                     instance, this));
   if (!Strip() || !Popup() || !Peek() || !JumpWindow()) return false;
   ShowWindow(Strip(), SW_SHOWNOACTIVATE);

@@ -2,6 +2,7 @@
 // check box reach its handlers, which the taskbar shows; a step it cannot do stops it with an
 // error.
 
+#include "DriverRun.h"
 #include "EmulatorTest.h"
 
 namespace emutest {
@@ -9,31 +10,7 @@ namespace {
 
 class Driver : public EmulatorTest {
 protected:
-  // Runs the driver on these steps; its exit code.
-  static DWORD Drive(const std::string& steps) {
-    wchar_t directory[MAX_PATH];
-    GetTempPathW(MAX_PATH, directory);
-    const std::wstring path = std::wstring(directory) + L"kpl-driver-test.steps";
-    {
-      const HANDLE created = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-      const emu::TKernelHandle file(created == INVALID_HANDLE_VALUE ? nullptr : created);
-      DWORD written = 0;
-      EXPECT_TRUE(file && WriteFile(file.get(), steps.data(), static_cast<DWORD>(steps.size()), &written, nullptr));
-    }
-    std::wstring commandLine = L"\"" + EmulatorFile(L"kpldrive.exe") + L"\" \"" + path + L"\"";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-      return static_cast<DWORD>(-1);
-    CloseHandle(process.hThread);
-    const emu::TKernelHandle running(process.hProcess);
-    WaitForSingleObject(running.get(), 60000);
-    DWORD code = static_cast<DWORD>(-1);
-    GetExitCodeProcess(running.get(), &code);
-    DeleteFileW(path.c_str());
-    return code;
-  }
+  static DWORD Drive(const std::string& steps) { return emutest::Drive(steps).exitCode; }
 };
 
 TEST_F(Driver, WorksAProgramsControlsThroughTheirOwnMessages) {
