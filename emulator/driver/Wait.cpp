@@ -59,6 +59,13 @@ void TDeadline::Fail(const std::wstring& what) const {
   throw TStepError{L"waited " + Seconds(limitMs_) + L" for " + what};
 }
 
+namespace {
+
+// The window a step waits on was destroyed, e.g. by the step's own keys (Esc on a dialog).
+struct TWindowGone : TStepError {};
+
+}  // namespace
+
 LRESULT Answer(HWND window, UINT message, WPARAM wParam, LPARAM lParam, const TDeadline& deadline) {
   // No SMTO_ABORTIFHUNG: Wine counts a thread as hung once 5 s have passed since it last asked
   // for a message, unless it is blocked waiting; a thread just woken by input is neither, so a

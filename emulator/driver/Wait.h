@@ -26,9 +26,6 @@ private:
   ULONGLONG end_;
 };
 
-// The window a step waits on was destroyed, e.g. by the step's own keys (Esc on a dialog).
-struct TWindowGone : TStepError {};
-
 // Sends the message and returns the answer. Waits as long as the deadline allows, however long
 // the program was idle before (a thread blocked in GetMessage is waiting, not hung).
 LRESULT Answer(HWND window, UINT message, WPARAM wParam, LPARAM lParam, const TDeadline& deadline);

@@ -13,6 +13,7 @@
 #include "controls/StdControls.h"
 #include "core/Exceptions.h"
 #include "core/Text.h"
+#include "forms/FileDialog.h"
 #include "forms/Form.h"
 #include "forms/Forms.h"
 #include "streaming/FormFiles.h"
@@ -28,7 +29,7 @@ int main() {
   try {
     // Every unit that registers classes for the form reader; a new such unit belongs here.
     const kplref::TClassCatalog catalog = kplref::CatalogOf(
-        {vcl::FormsUnit, vcl::StdControlsUnit, vcl::FormFilesUnit, kpl::kplControlsExtUnit, kpl::kplButtonKeeperUnit,
+        {vcl::FormsUnit, vcl::StdControlsUnit, vcl::DialogsUnit, vcl::FormFilesUnit, kpl::kplControlsExtUnit, kpl::kplButtonKeeperUnit,
          kpl::kplTaskbarPreviewsUnit, kpl::kplSheetKeeperUnit, kpl::kplJumpListUnit},
         {vcl::TForm::StaticClass()});
     const std::string text = vcl::ToUtf8(kplref::ReferenceText(catalog));
