@@ -6,8 +6,6 @@
 
 namespace emu {
 
-namespace {
-
 BITMAPINFO TopDownInfo(int width, int height) {
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof info.bmiHeader;
@@ -18,6 +16,9 @@ BITMAPINFO TopDownInfo(int width, int height) {
   info.bmiHeader.biCompression = BI_RGB;
   return info;
 }
+
+namespace {
+
 
 // GDI converts to 32 bits top row first: the bitmap's own header cannot be trusted to tell a
 // top-down DIB section from a bottom-up one (Wine reports both with a positive height).

@@ -28,6 +28,9 @@ TPixels PixelsOfBitmap(HBITMAP bitmap);
 // mask is clear. Empty when the handle is not an icon.
 TPixels PixelsOfIcon(HICON icon);
 
+// The header of a top-down 32-bit DIB of that size.
+BITMAPINFO TopDownInfo(int width, int height);
+
 // A top-down 32-bit DIB section holding exactly these pixels.
 TBitmapHandle DibOfPixels(const TPixels& pixels);
 

@@ -2,6 +2,7 @@
 
 #include "Handles.h"
 #include "Json.h"
+#include "Pixels.h"
 #include "Protocol.h"
 
 #include <wincodec.h>
@@ -67,13 +68,7 @@ HWND ShownWindowOfClass(const wchar_t* className) {
 std::vector<std::uint8_t> ScreenPixels(const RECT& rect) {
   const int width = rect.right - rect.left;
   const int height = rect.bottom - rect.top;
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
+  BITMAPINFO info = emu::TopDownInfo(width, height);
   const emu::TWindowDc screen(nullptr);
   void* bits = nullptr;
   const emu::TBitmapHandle bitmap(CreateDIBSection(screen.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
